@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// The canvas arithmetic, kept apart from the widget so that it can be tested on its own.
+namespace Geometry {
+
+// Where a picture of `fitted` size is drawn on a canvas: centred, an odd margin going one pixel
+// more to the right and bottom.
+QPoint fitOffset(const QSize &canvas, const QSize &fitted);
+
+// The rectangle spanned by a press and an end point. Edges are coordinates, so (10,10)-(20,20)
+// is 10x10. The square form keeps the top-left corner whatever the direction of the drag.
+QRect selectionRect(const QPoint &press, const QPoint &end, bool square);
+
+// Maps a selection on the canvas to source pixels. The ratio comes from the heights alone and
+// is held as a float; products are truncated toward zero. Returns an empty rectangle when the
+// fitted picture has no height.
+QRect sourceRect(const QRect &selection, const QPoint &offset, int sourceHeight, int fittedHeight);
+
+} // namespace Geometry

@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Reading the user's pictures and writing avatars, with the checks that keep a bad file from
+// hanging the tool and a failed save from damaging a file.
+namespace ImageFile {
+
+// Decoded pictures may take up to this many MiB (about 268 megapixels); Qt's own default of
+// 128 MiB refuses ordinary 48-megapixel photos.
+constexpr int allocationLimitMiB = 1024;
+
+// Reads a regular file or a resource entry, upright as its EXIF orientation says, at device
+// pixel ratio 1. Returns a null image and fills `error` when the file cannot be read.
+QImage read(const QString &path, QString *error = nullptr);
+
+// Writes `image` in the format the suffix of `fileName` names. The file is replaced only once
+// the whole encoded picture is on disk, so a failure leaves any existing file as it was.
+bool write(const QImage &image, const QString &fileName, QString *error = nullptr);
+
+} // namespace ImageFile

@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "wdtmain.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zavrix"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zavrix"));
+
+    WdtMain window;
+    window.show();
+    if (argc > 1)
+        window.openImage(QString::fromLocal8Bit(argv[1]));
+    return app.exec();
+}

@@ -1,0 +1,335 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "wdtmain.h"
+
+#include "imagefile.h"
+#include "imagewidget.h"
+#include "weblinks.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTime>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+const QColor previewFrame(255, 255, 255, 127);
+const QColor faintFrame(255, 255, 255, 20);
+const QColor hintRed(255, 0, 0, 255);
+const QColor hintPink(255, 127, 127, 127);
+const QColor hintGreen(127, 255, 0, 255);
+const QColor transparent(0, 0, 0, 0);
+
+// The image files of the folder that holds `path`, by name ignoring case, each written as the
+// folder's path, the native separator and the name.
+QStringList imageFilesBeside(const QString &path)
+{
+    const QDir folder = QFileInfo(path).dir();
+    QStringList filters;
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QByteArray &format : formats)
+        filters << QStringLiteral("*.") + QString::fromLatin1(format);
+    QStringList files = folder.entryList(filters, QDir::Files, QDir::NoSort);
+    const QString prefix = folder.path() + QDir::separator();
+    for (QString &file : files)
+        file.prepend(prefix);
+    return files;
+}
+
+// The suffix a typed name gets from the chosen filter, as desktop save dialogs add it.
+QString filterSuffix(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*(\\.[A-Za-z0-9]+)\\)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral(".png");
+}
+} // namespace
+
+WdtMain::WdtMain(QWidget *parent)
+    : QWidget(parent)
+{
+    imgMain = new ImageWidget;
+    img128 = new ImageWidget;
+    img73 = new ImageWidget;
+    img48 = new ImageWidget;
+    img56 = new ImageWidget;
+    imgFree = new ImageWidget;
+    lblSize = new QLabel;
+
+    sizeFormat = QStringLiteral("<font size=16 color='yellowgreen'>%1x%2</font>");
+    titleText = QStringLiteral(" Zavrix 1.0 ");
+    currentFile = QStringLiteral("");
+
+    imgMain->setMinimumSize(560, 560);
+    imgMain->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    const std::pair<ImageWidget *, int> previews[]
+            = {{img128, 128}, {img73, 73}, {img48, 48}, {img56, 56}, {imgFree, 160}};
+    for (const auto &[preview, side] : previews) {
+        preview->setMinimumSize(side, side);
+        preview->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    imgMain->setSelectable(true);
+    for (ImageWidget *preview : {img48, img73, img128, img56, imgFree})
+        preview->setSelectable(false);
+
+    auto *freeStack = new QVBoxLayout;
+    freeStack->addWidget(imgFree, 0, Qt::AlignCenter);
+    freeStack->addWidget(lblSize, 0, Qt::AlignCenter);
+    freeStack->addSpacing(30);
+    auto *previewColumn = new QGridLayout;
+    previewColumn->addLayout(freeStack, 0, 0, Qt::AlignCenter);
+    previewColumn->addWidget(img48, 1, 0, Qt::AlignCenter);
+    previewColumn->addWidget(img56, 2, 0, Qt::AlignCenter);
+    previewColumn->addWidget(img73, 3, 0, Qt::AlignCenter);
+    previewColumn->addWidget(img128, 4, 0, Qt::AlignCenter);
+
+    const auto makeButton = [](const QString &tag, const QString &picture, const QString &toolTip) {
+        auto *button = new ImageWidget;
+        button->setWindowTitle(tag);
+        button->setMinimumSize(20, 20);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        button->setFrame(false, previewFrame);
+        button->setHint(false, QStringLiteral("hint text"), hintRed, 100, 40, hintPink);
+        button->loadPixmap(picture);
+        button->setToolTip(toolTip);
+        return button;
+    };
+    imgWebsite = makeButton(QStringLiteral("website"), QStringLiteral(":/icons/website"),
+                            tr("goto ") + WebLinks::host()
+                                    + tr(" , more simple and practic applications"));
+    imgDonate
+            = makeButton(QStringLiteral("donate"), QStringLiteral(":/icons/donate"), tr("donate"));
+    imgSettings = makeButton(QStringLiteral("settings"), QStringLiteral(":/icons/settings"),
+                             tr("settings"));
+    imgHelp = makeButton(QStringLiteral("help"), QStringLiteral(":/icons/help"), tr("help"));
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(99);
+    for (ImageWidget *button : {imgWebsite, imgDonate, imgSettings, imgHelp})
+        buttonRow->addWidget(button, 1, Qt::AlignRight);
+    auto *mainColumn = new QVBoxLayout;
+    mainColumn->addLayout(buttonRow);
+    mainColumn->addWidget(imgMain);
+    auto *windowRow = new QHBoxLayout;
+    windowRow->addLayout(mainColumn);
+    windowRow->addSpacing(20);
+    windowRow->addLayout(previewColumn);
+    windowRow->setStretchFactor(mainColumn, 99);
+    windowRow->setStretchFactor(previewColumn, 1);
+    setLayout(windowRow);
+
+    // Names for tests and for anyone looking at the widget tree; the tags stay window titles.
+    const std::pair<QWidget *, const char *> names[]
+            = {{imgWebsite, "imgWebsite"}, {imgDonate, "imgDonate"}, {imgSettings, "imgSettings"},
+               {imgHelp, "imgHelp"},       {imgMain, "imgMain"},     {img128, "img128"},
+               {img73, "img73"},           {img48, "img48"},         {img56, "img56"},
+               {imgFree, "imgFree"},       {lblSize, "lblSize"}};
+    for (const auto &[widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
+
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quorly")));
+    setAcceptDrops(true);
+    imgMain->setAcceptDrops(true);
+    for (ImageWidget *button : {imgWebsite, imgDonate, imgSettings, imgHelp})
+        button->setCursor(QCursor(Qt::PointingHandCursor));
+
+    QPalette black = palette();
+    black.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(0, 0, 0, 255), Qt::SolidPattern));
+    setPalette(black);
+
+    openImage(samplePath(QTime::currentTime().second()));
+
+    imgMain->setFrame(true, faintFrame);
+    imgFree->setFrame(true, faintFrame);
+    for (ImageWidget *preview : {img48, img56, img73, img128})
+        preview->setFrame(true, previewFrame);
+    for (ImageWidget *canvas : {imgMain, imgFree, img48, img56, img73, img128})
+        canvas->setSmoothTransformation(true);
+    imgMain->setHint(false, QStringLiteral("hint text"), hintRed, 100, 40, hintPink);
+    imgFree->setHint(false, QStringLiteral("hint text"), hintRed, 100, 40, hintPink);
+    img48->setHint(true, QStringLiteral("48x48"), hintGreen, 100, 40, transparent);
+    img56->setHint(true, QStringLiteral("56x56"), hintGreen, 100, 40, transparent);
+    img73->setHint(true, QStringLiteral("73x73"), hintGreen, 100, 40, transparent);
+    img128->setHint(true, QStringLiteral("128x128"), hintGreen, 100, 40, transparent);
+    imgFree->setWindowTitle(QStringLiteral("free"));
+
+    connect(imgMain, &ImageWidget::sigDoubleClick, this, &WdtMain::sltImgClickOpen);
+    for (ImageWidget *preview : {img128, img73, img48, img56, imgFree})
+        connect(preview, &ImageWidget::sigDoubleClick, this, &WdtMain::sltImgClickSave);
+    connect(imgMain, &ImageWidget::sigCutChange, this, &WdtMain::sltImgCutChange);
+    for (ImageWidget *button : {imgWebsite, imgDonate, imgSettings, imgHelp})
+        connect(button, &ImageWidget::sigSingleClick, this, &WdtMain::sltImgButtonClick);
+    connect(this, &WdtMain::sigKeyShift, imgMain, &ImageWidget::sltKeyShift);
+}
+
+QString WdtMain::samplePath(int second)
+{
+    return QStringLiteral(":/images/P%1").arg(second % 6 + 1);
+}
+
+QString WdtMain::sizeText(const QSize &size) const
+{
+    return sizeFormat.arg(size.width()).arg(size.height());
+}
+
+void WdtMain::openImage(const QString &path)
+{
+    if (imgMain->loadPixmap(path)) {
+        setWindowTitle(titleText + QStringLiteral(">> ") + path);
+        const QPixmap picture = imgMain->pixmap();
+        for (ImageWidget *preview : {img48, img73, img128, img56, imgFree})
+            preview->setPixmap(picture);
+        lblSize->setText(sizeText(picture.size()));
+    }
+    currentFile = path;
+    fileList = imageFilesBeside(path);
+}
+
+int WdtMain::currentPosition() const
+{
+    return std::max<int>(fileList.indexOf(currentFile), 0);
+}
+
+void WdtMain::nextImage()
+{
+    if (fileList.size() < 2)
+        return;
+    const int position = currentPosition();
+    const QString target = fileList.at(position == fileList.size() - 1 ? 0 : position + 1);
+    openImage(target);
+}
+
+void WdtMain::previousImage()
+{
+    if (fileList.size() < 2)
+        return;
+    const int position = currentPosition();
+    const QString target = fileList.at(position == 0 ? fileList.size() - 1 : position - 1);
+    openImage(target);
+}
+
+void WdtMain::sltImgClickOpen(ImageWidget *)
+{
+    const QString fileName = QFileDialog::getOpenFileName(
+            this, tr("open an image file"), QDir::currentPath(),
+            tr("All Files(*.*);;BMP Windows Bitmap(*.bmp);;GIF Graphic Interchange Format(*.gif);;"
+               "JPG Joint Photographic Experts Group(*.jpg);;"
+               "JPEG Joint Photographic Experts Group(*.jpeg);;"
+               "MNG Multiple-image Network Graphics(*.mng);;"
+               "PNG Portable Network Graphics(*.png);;PBM Portable Bitmap(*.pbm);;"
+               "PGM Portable Graymap(*.pgm);;PPM Portable Pixmap(*.ppm);;"
+               "TIFF Tagged Image File Format(*.tiff);;XBM X11 Bitmap(*.xbm);;"
+               "XPM X11 Pixmap(*.xpm);;SVG Scalable Vector Graphics(*.svg)"));
+    if (fileName.isEmpty())
+        return;
+    openImage(fileName);
+}
+
+void WdtMain::sltImgCutChange(ImageWidget *canvas)
+{
+    const QPixmap cut = canvas->cutPixmap();
+    for (ImageWidget *preview : {img48, img73, img128, img56, imgFree})
+        preview->setPixmap(cut);
+    lblSize->setText(sizeText(canvas->selectionSize()));
+}
+
+void WdtMain::sltImgClickSave(ImageWidget *canvas)
+{
+    QString selectedFilter;
+    QString fileName = QFileDialog::getSaveFileName(
+            this, tr("save an image file"), QDir::currentPath(),
+            tr("PNG Portable Network Graphics(*.png);;BMP Windows Bitmap(*.bmp);;"
+               "JPG Joint Photographic Experts Group(*.jpg);;"
+               "JPEG Joint Photographic Experts Group(*.jpeg);;PPM Portable Pixmap(*.ppm);;"
+               "TIFF Tagged Image File Format(*.tiff);;XBM X11 Bitmap(*.xbm);;"
+               "XPM X11 Pixmap(*.xpm);;All Files(*.*)"),
+            &selectedFilter);
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += filterSuffix(selectedFilter);
+
+    QPixmap picture;
+    if (canvas->windowTitle() == QLatin1String("free"))
+        picture = canvas->pixmap().scaled(imgMain->selectionSize(), Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation);
+    else
+        picture = canvas->scaledPixmap();
+
+    QString error;
+    if (!ImageFile::write(picture.toImage(), fileName, &error)) {
+        qWarning("Cannot save %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
+        QMessageBox::warning(this, tr("save an image file"),
+                             tr("The avatar could not be saved to \"%1\":\n%2")
+                                     .arg(QDir::toNativeSeparators(fileName), error));
+    }
+}
+
+void WdtMain::sltImgButtonClick(ImageWidget *button)
+{
+    Q_UNUSED(button);
+}
+
+void WdtMain::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int steps = delta.y() != 0 ? delta.y() : delta.x();
+    if (steps > 0)
+        nextImage();
+    else if (steps < 0)
+        previousImage();
+}
+
+void WdtMain::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        previousImage();
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Space:
+        nextImage();
+        break;
+    case Qt::Key_Shift:
+        emit sigKeyShift(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void WdtMain::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Shift)
+        emit sigKeyShift(false);
+}
+
+void WdtMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        event->acceptProposedAction();
+}
+
+void WdtMain::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    const QString path = urls.first().toLocalFile();
+    if (!path.isEmpty())
+        openImage(path);
+}
