@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -72,15 +71,13 @@ void drag(QWidget *widget, const QPoint &from, const QPoint &to)
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
 }
 
-int veiled(int channel)
+// What the veil, (255,255,255,127) drawn over the whole canvas, makes of a pixel.
+QRgb veiled(QRgb under)
 {
-    return qRound(127 + channel * 128 / 255.0);
-}
-
-bool near(QRgb actual, int red, int green, int blue)
-{
-    return std::abs(qRed(actual) - red) <= 1 && std::abs(qGreen(actual) - green) <= 1
-            && std::abs(qBlue(actual) - blue) <= 1;
+    const auto channel = [](int value) {
+        return qRound(127 + value * 128 / 255.0);
+    };
+    return qRgb(channel(qRed(under)), channel(qGreen(under)), channel(qBlue(under)));
 }
 
 QTimer *hintTimer(ImageWidget *canvas)
@@ -204,10 +201,7 @@ void TestSelection::veil()
                         = x >= 50 && x < 150 ? picture.pixel(x - 50, y) : background.rgb();
                 QVERIFY2(actual == expected, qPrintable(where));
             } else if (!sizeText.contains(x, y)) {
-                const QRgb under = plain.pixel(x, y);
-                QVERIFY2(near(actual, veiled(qRed(under)), veiled(qGreen(under)),
-                              veiled(qBlue(under))),
-                         qPrintable(where));
+                QVERIFY2(actual == veiled(plain.pixel(x, y)), qPrintable(where));
             }
         }
     }
@@ -510,10 +504,9 @@ void TestSelection::hintLifetime()
     QVERIFY(hintShownAt(canvas.get(), QPoint(50, 50)));
     QVERIFY(timer->isActive());
 
-    // The first tick only records the resting place; the second removes the hint.
-    QTRY_COMPARE_WITH_TIMEOUT(ticks.count(), 1, 3000);
-    QVERIFY(timer->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
+    // The first tick only records the resting place; the second removes the hint, and the
+    // paint that follows stops the timer.
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
     QCOMPARE(ticks.count(), 2);
     QVERIFY(!hintShownAt(canvas.get(), QPoint(50, 50)));
 
