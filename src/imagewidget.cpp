@@ -155,6 +155,13 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent *event)
     if (leftAlone(pressButtons)) {
         released = true;
         releasePos = pos;
+        // Shift often goes up before anything repaints; fix the square's corners now so that
+        // the square shown at the release is the one that stays.
+        if (squareMode) {
+            const QRect square = Geometry::selectionRect(pressPos, releasePos, true);
+            pressPos = square.topLeft();
+            releasePos = square.topLeft() + QPoint(square.width(), square.height());
+        }
     }
 }
 

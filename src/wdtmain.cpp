@@ -51,9 +51,9 @@ QStringList imageFilesBeside(const QString &path)
 // The suffix a typed name gets from the chosen filter, as desktop save dialogs add it.
 QString filterSuffix(const QString &filter)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\(\\*(\\.[A-Za-z0-9]+)\\)"));
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)\\)"));
     const QRegularExpressionMatch match = pattern.match(filter);
-    return match.hasMatch() ? match.captured(1) : QStringLiteral(".png");
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("png");
 }
 } // namespace
 
@@ -247,19 +247,23 @@ void WdtMain::sltImgCutChange(ImageWidget *canvas)
 
 void WdtMain::sltImgClickSave(ImageWidget *canvas)
 {
-    QString selectedFilter;
-    QString fileName = QFileDialog::getSaveFileName(
-            this, tr("save an image file"), QDir::currentPath(),
-            tr("PNG Portable Network Graphics(*.png);;BMP Windows Bitmap(*.bmp);;"
-               "JPG Joint Photographic Experts Group(*.jpg);;"
-               "JPEG Joint Photographic Experts Group(*.jpeg);;PPM Portable Pixmap(*.ppm);;"
-               "TIFF Tagged Image File Format(*.tiff);;XBM X11 Bitmap(*.xbm);;"
-               "XPM X11 Pixmap(*.xpm);;All Files(*.*)"),
-            &selectedFilter);
+    QFileDialog dialog(this, tr("save an image file"), QDir::currentPath(),
+                       tr("PNG Portable Network Graphics(*.png);;BMP Windows Bitmap(*.bmp);;"
+                          "JPG Joint Photographic Experts Group(*.jpg);;"
+                          "JPEG Joint Photographic Experts Group(*.jpeg);;"
+                          "PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;"
+                          "XBM X11 Bitmap(*.xbm);;XPM X11 Pixmap(*.xpm);;All Files(*.*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog itself adds the suffix to a bare name, so that it asks before replacing the
+    // file that will really be written.
+    dialog.setDefaultSuffix(filterSuffix(dialog.selectedNameFilter()));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString &filter) { dialog.setDefaultSuffix(filterSuffix(filter)); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString fileName = dialog.selectedFiles().value(0);
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += filterSuffix(selectedFilter);
 
     QPixmap picture;
     if (canvas->windowTitle() == QLatin1String("free"))
