@@ -72,6 +72,12 @@ WdtMain::WdtMain(QWidget *parent)
     titleText = QStringLiteral(" Zavrix 1.0 ");
     currentFile = QStringLiteral("");
 
+    // A label that widened or narrowed with its text would resize the preview column and with it
+    // the main canvas, which drops the selection being drawn. Reserve room for five digits a side.
+    lblSize->setText(sizeText(QSize(88888, 88888)));
+    lblSize->setMinimumWidth(lblSize->sizeHint().width());
+    lblSize->clear();
+
     imgMain->setMinimumSize(560, 560);
     imgMain->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     const std::pair<ImageWidget *, int> previews[]

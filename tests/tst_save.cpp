@@ -157,6 +157,7 @@ private slots:
     void initTestCase();
     void init();
     void cutFeedsPreviews();
+    void labelKeepsCanvasSize();
     void save_data();
     void save();
     void saveFails_data();
@@ -251,6 +252,28 @@ void TestSave::cutFeedsPreviews()
     for (ImageWidget *preview : canvases.mid(1))
         QCOMPARE(rgb(preview->pixmap()), cut);
     QCOMPARE(label->text(), sizeLabel.arg(QStringLiteral("200x100")));
+}
+
+void TestSave::labelKeepsCanvasSize()
+{
+    // The label's text changes from the picture's size to the selection's; if that resized the
+    // preview column, the main canvas would change size too and drop the selection being drawn.
+    window->openImage(dir.filePath(QStringLiteral("photo.png")));
+    QCoreApplication::processEvents();
+    const QSize canvasSize = imgMain->size();
+    QSignalSpy cutChange(imgMain, &ImageWidget::sigCutChange);
+    QTest::mousePress(imgMain, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    for (int x = 20; x <= 60; x += 10) {
+        move(imgMain, QPoint(x, x), Qt::NoModifier);
+        imgMain->grab();
+        QCoreApplication::processEvents();
+        QCOMPARE(imgMain->size(), canvasSize);
+        // Still on show: the next paint reports it again.
+        const int before = cutChange.count();
+        imgMain->grab();
+        QCOMPARE(cutChange.count(), before + 1);
+    }
+    QTest::mouseRelease(imgMain, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
 }
 
 void TestSave::save_data()
