@@ -183,6 +183,15 @@ void TestWdtMain::window()
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         QCOMPARE(window.palette().color(group, QPalette::Window), QColor(0, 0, 0, 255));
 
+    // Ten canvases and the size label, all children of the window itself.
+    QStringList names;
+    const auto children = window.findChildren<ImageWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const ImageWidget *child : children)
+        names << child->objectName();
+    names.sort();
+    QCOMPARE(names,
+             QStringList({"img128", "img48", "img56", "img73", "imgDonate", "imgFree", "imgHelp",
+                          "imgMain", "imgSettings", "imgWebsite"}));
     QLabel *label = sizeLabel(window);
     QVERIFY(label);
     QCOMPARE(label->parentWidget(), &window);
@@ -459,10 +468,21 @@ void TestWdtMain::openFailure()
     for (const QString &canvasName : previewNames + QStringList {QStringLiteral("imgMain")})
         pictures.insert(canvasName, canvas(window, canvasName)->pixmap().cacheKey());
 
+    // Silent: a message box that shows up is noted and closed, so that it cannot hang the test.
+    QString box;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&box]() {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            box = modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    watch.start(10);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
     Fixtures::PipeGuard guard(at(QStringLiteral("photos/pipe.png")));
     window.openImage(path);
     QVERIFY2(guard.release(), "openImage blocked on the file");
+    QVERIFY2(box.isEmpty(), qPrintable(box));
 
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(sizeLabel(window)->text(), label);
@@ -470,7 +490,6 @@ void TestWdtMain::openFailure()
         QVERIFY2(canvas(window, it.key())->pixmap().cacheKey() == it.value(), qPrintable(it.key()));
     QCOMPARE(window.currentFileName(), path);
     QCOMPARE(window.imageFiles(), photos(at(QStringLiteral("photos"))));
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 // Name order ignoring case; the text file, the folder named like a picture and the named
