@@ -12,14 +12,12 @@
 #include "wdtmain.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -457,6 +455,7 @@ class Stage
 {
 public:
     Stage(const QString &photo, const QSize &windowSize)
+        : requested(windowSize)
     {
         window.resize(windowSize);
         window.show();
@@ -517,9 +516,18 @@ public:
         // it from the second paint on.
         window.grab();
         settle(20);
-        return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The call-outs are placed for the requested shape; a window that could not take it
+        // (larger fonts, a larger minimum size) would come out distorted.
+        if (shot.size() != requested) {
+            std::fprintf(stderr, "the window came out %dx%d instead of %dx%d\n", shot.width(),
+                         shot.height(), requested.width(), requested.height());
+            return QImage();
+        }
+        return shot;
     }
 
+    const QSize requested;
     WdtMain window;
 };
 
