@@ -21,6 +21,8 @@ DlgHelp::DlgHelp(QWidget *parent)
     QFile file(QStringLiteral(":/text/texthelp"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
+    // Text mode drops every CR, so a line that ends in a lone CR runs into the next one; the
+    // page's lines all end on a tag, which keeps that harmless.
     QTextStream stream(&file);
     QString page;
     while (!stream.atEnd())
