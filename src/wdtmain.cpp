@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wdtmain.h"
 
+#include "dlghelp.h"
+#include "dlgsettings.h"
 #include "imagefile.h"
 #include "imagewidget.h"
 #include "weblinks.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +26,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <memory>
 
 namespace {
 const QColor previewFrame(255, 255, 255, 127);
@@ -289,7 +294,36 @@ void WdtMain::sltImgClickSave(ImageWidget *canvas)
 
 void WdtMain::sltImgButtonClick(ImageWidget *button)
 {
-    Q_UNUSED(button);
+    const QString tag = button->windowTitle();
+    if (tag == QLatin1String("website")) {
+        QDesktopServices::openUrl(WebLinks::homePage());
+    } else if (tag == QLatin1String("donate")) {
+        QDesktopServices::openUrl(WebLinks::productPage());
+    } else if (tag == QLatin1String("settings")) {
+        // The window parents it for modality and placement; it lives for this click only.
+        auto dialog = std::make_unique<DlgSettings>(this);
+        setWindowOpacity(0.7);
+        dialog->setSmoothChecked(imgFree->smoothTransformation());
+        dialog->setTooltipChecked(imgMain->isHintEnabled());
+        if (dialog->exec() == QDialog::Accepted) {
+            const bool smooth = dialog->isSmoothChecked();
+            for (ImageWidget *canvas : {imgMain, imgFree, img48, img56, img73, img128})
+                canvas->setSmoothTransformation(smooth);
+            if (dialog->isTooltipChecked())
+                imgMain->setHint(true, QStringLiteral("drag in to open"), hintGreen, 120, 30,
+                                 hintPink);
+            else
+                imgMain->setHint(false, QStringLiteral("hint text"), hintRed, 100, 40, hintPink);
+        }
+        dialog.reset();
+        setWindowOpacity(1.0);
+    } else if (tag == QLatin1String("help")) {
+        auto dialog = std::make_unique<DlgHelp>(this);
+        setWindowOpacity(0.7);
+        dialog->exec();
+        dialog.reset();
+        setWindowOpacity(1.0);
+    }
 }
 
 void WdtMain::wheelEvent(QWheelEvent *event)

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dlghelp.h"
+
+#include <QFile>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+DlgHelp::DlgHelp(QWidget *parent)
+    : QDialog(parent)
+{
+    txtHelp = new QTextEdit;
+    txtHelp->setMinimumSize(680, 600);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+
+    auto *column = new QVBoxLayout;
+    column->addWidget(txtHelp);
+    setLayout(column);
+
+    QFile file(QStringLiteral(":/text/texthelp"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    // Text mode drops every CR, so a line that ends in a lone CR runs into the next one; the
+    // page's lines all end on a tag, which keeps that harmless.
+    QTextStream stream(&file);
+    QString page;
+    while (!stream.atEnd())
+        page += stream.readLine() + QLatin1Char('\n');
+    // A QTextEdit only follows links when told to, so the page's link opens nothing.
+    txtHelp->setHtml(page);
+
+    QPalette colours = palette();
+    colours.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(0, 0, 0), Qt::SolidPattern));
+    setPalette(colours);
+
+    setWindowTitle(tr("Help"));
+}
