@@ -135,6 +135,9 @@ void TestImageCheck::jpegFromEncoder_data()
     const QImage photo = Fixtures::photo(QSize(300, 200));
     QTest::newRow("baseline") << Fixtures::encode(photo, "jpeg", 90);
     QTest::newRow("progressive") << Fixtures::encode(photo, "jpeg", 90, true);
+    // Far larger than one read of the check, so that markers and segments straddle reads.
+    QTest::newRow("progressive, over a megabyte")
+            << Fixtures::encode(Fixtures::photo(QSize(1600, 1200), 3), "jpeg", 100, true);
     QTest::newRow("progressive grey")
             << Fixtures::encode(photo.convertToFormat(QImage::Format_Grayscale8), "jpeg", 90, true);
 }
@@ -147,6 +150,7 @@ void TestImageCheck::jpegFromEncoder()
     const ImageCheck::JpegLayout layout = ImageCheck::jpegLayout(&buffer);
     QVERIFY(layout.ended);
     QCOMPARE(layout.scans, Fixtures::countJpegScans(data));
+    QVERIFY(!ImageCheck::jpegLayout(&buffer, layout.scans - 1).ended);
 }
 
 void TestImageCheck::manyScans_data()
