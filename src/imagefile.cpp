@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagefile.h"
 
+#include "imagecheck.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -28,13 +31,29 @@ bool fail(QString *error, const QString &reason)
 QImage read(const QString &path, QString *error)
 {
     // A pipe, a device or a socket would block the reader forever.
-    if (!QFileInfo(path).isFile()) {
-        fail(error, tr("not a regular file"));
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        fail(error, info.exists() ? tr("not a regular file") : tr("no such file"));
         return QImage();
     }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(error, file.errorString());
+        return QImage();
+    }
+    return read(&file, error);
+}
+
+QImage read(QIODevice *device, QString *error)
+{
     QImageReader::setAllocationLimit(allocationLimitMiB);
-    QImageReader reader(path);
+    QImageReader reader(device);
     reader.setAutoTransform(true);
+    const QString refusal = ImageCheck::refusal(reader);
+    if (!refusal.isEmpty()) {
+        fail(error, refusal);
+        return QImage();
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         fail(error, reader.errorString());
@@ -55,6 +74,16 @@ bool write(const QImage &image, const QString &fileName, QString *error)
                     tr("\"%1\" is not a picture format that can be written")
                             .arg(QFileInfo(fileName).suffix()));
 
+    // QSaveFile would put a new file in place of a read-only one or of a pipe or device; root
+    // passes every access check, so the permission bits are looked at as well.
+    const QFileInfo target(fileName);
+    if (target.exists() && !target.isFile())
+        return fail(error, tr("\"%1\" is not a regular file").arg(target.fileName()));
+    constexpr QFile::Permissions anyWrite
+            = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (target.exists() && (!target.isWritable() || !(target.permissions() & anyWrite)))
+        return fail(error, tr("\"%1\" is read-only").arg(target.fileName()));
+
     // Encode first, so that nothing touches the disk unless there is a whole picture to write.
     QByteArray encoded;
     QBuffer buffer(&encoded);
@@ -66,7 +95,16 @@ bool write(const QImage &image, const QString &fileName, QString *error)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return fail(error, file.errorString());
-    if (file.write(encoded) != encoded.size() || !file.flush()) {
+    // A full disk shows first as a short write without an error, which QSaveFile would commit;
+    // writing on until a write fails brings out the reason.
+    qint64 written = 0;
+    while (written < encoded.size()) {
+        const qint64 count = file.write(encoded.constData() + written, encoded.size() - written);
+        if (count <= 0)
+            break;
+        written += count;
+    }
+    if (written != encoded.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return fail(error, reason);

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+class QIODevice;
+
 // Reading the user's pictures and writing avatars, with the checks that keep a bad file from
 // hanging the tool and a failed save from damaging a file.
 namespace ImageFile {
@@ -17,8 +19,14 @@ constexpr int allocationLimitMiB = 1024;
 // pixel ratio 1. Returns a null image and fills `error` when the file cannot be read.
 QImage read(const QString &path, QString *error = nullptr);
 
+// What the path form does once it has the file open: the same for any open, random-access
+// device. The format comes from the content, or from the name when the device is a file and its
+// suffix names a format that can read the content.
+QImage read(QIODevice *device, QString *error = nullptr);
+
 // Writes `image` in the format the suffix of `fileName` names. The file is replaced only once
-// the whole encoded picture is on disk, so a failure leaves any existing file as it was.
+// the whole encoded picture is on disk, so a failure leaves any existing file as it was. An
+// existing file that is read-only or not a regular file is refused, even for root.
 bool write(const QImage &image, const QString &fileName, QString *error = nullptr);
 
 } // namespace ImageFile

@@ -1,0 +1,360 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imagecheck.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QImageReader>
+
+#include <cstring>
+#include <limits>
+
+namespace ImageCheck {
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ImageCheck", text);
+}
+
+// Reads a device from its start in large chunks and seeks over what a check does not need to
+// see; puts the device back where it was when it goes.
+class ByteReader
+{
+public:
+    explicit ByteReader(QIODevice *device)
+        : device(device)
+        , start(device->pos())
+    {
+        device->seek(0);
+    }
+    ~ByteReader() { device->seek(start); }
+    ByteReader(const ByteReader &) = delete;
+    ByteReader &operator=(const ByteReader &) = delete;
+
+    // The next byte, or -1 at the end.
+    int get()
+    {
+        if (pos == filled && !refill())
+            return -1;
+        return uchar(buffer[pos++]);
+    }
+
+    int peek()
+    {
+        if (pos == filled && !refill())
+            return -1;
+        return uchar(buffer[pos]);
+    }
+
+    // False when the data ends before `count` more bytes.
+    bool skip(qint64 count)
+    {
+        if (count <= filled - pos) {
+            pos += count;
+            return true;
+        }
+        const qint64 target = device->pos() + count - (filled - pos);
+        pos = filled = 0;
+        if (target > device->size()) {
+            device->seek(device->size());
+            return false;
+        }
+        return device->seek(target);
+    }
+
+    // Moves past the next occurrence of `byte`; false when there is none.
+    bool skipPast(char byte)
+    {
+        for (;;) {
+            const void *hit = std::memchr(buffer.constData() + pos, byte, filled - pos);
+            if (hit) {
+                pos = static_cast<const char *>(hit) - buffer.constData() + 1;
+                return true;
+            }
+            pos = filled;
+            if (!refill())
+                return false;
+        }
+    }
+
+    // False when `offset` lies past the end.
+    bool seek(qint64 offset)
+    {
+        pos = filled = 0;
+        return offset <= device->size() && device->seek(offset);
+    }
+
+    // Little-endian, as BMP stores its numbers; -1 at the end.
+    qint64 getLittle(int bytes)
+    {
+        qint64 value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const int byte = get();
+            if (byte < 0)
+                return -1;
+            value |= qint64(byte) << (8 * i);
+        }
+        return value;
+    }
+
+private:
+    bool refill()
+    {
+        pos = 0;
+        filled = qMax<qint64>(device->read(buffer.data(), buffer.size()), 0);
+        return filled > 0;
+    }
+
+    QIODevice *device;
+    qint64 start;
+    QByteArray buffer {64 * 1024, Qt::Uninitialized};
+    qint64 pos = 0;
+    qint64 filled = 0;
+};
+
+// Skips a chain of GIF data sub-blocks up to and including its zero-length terminator.
+bool skipGifSubBlocks(ByteReader &in)
+{
+    for (;;) {
+        const int size = in.get();
+        if (size < 0)
+            return false;
+        if (size == 0)
+            return true;
+        if (!in.skip(size))
+            return false;
+    }
+}
+
+bool isJpeg(const QByteArray &format)
+{
+    return format == "jpeg" || format == "jpg";
+}
+
+// Follows BMP run-length codes as Qt's reader does: the picture is whole when the end-of-bitmap
+// code comes, or when the rows are done, before the data runs out.
+Extent runLengthExtent(ByteReader &in, qint64 bitsPerPixel, qint64 rows)
+{
+    qint64 row = 0;
+    while (row < rows) {
+        const int count = in.get();
+        const int value = in.get();
+        if (value < 0)
+            return Extent::Cut;
+        if (count != 0) // a run of one value
+            continue;
+        switch (value) {
+        case 0: // end of the row
+            ++row;
+            break;
+        case 1: // end of the bitmap
+            return Extent::Whole;
+        case 2: { // a jump right and down
+            in.get();
+            const int down = in.get();
+            if (down < 0)
+                return Extent::Cut;
+            row = qMin(row + down, rows - 1);
+            break;
+        }
+        default: { // that many pixels given one by one, padded to 16 bits
+            const qint64 bytes = bitsPerPixel == 8 ? value : (value + 1) / 2;
+            if (!in.skip((bytes + 1) / 2 * 2))
+                return Extent::Cut;
+        }
+        }
+    }
+    return Extent::Whole;
+}
+} // namespace
+
+JpegLayout jpegLayout(QIODevice *device, int stopAfterScans)
+{
+    JpegLayout layout;
+    ByteReader in(device);
+    if (in.get() != 0xFF || in.get() != 0xD8)
+        return layout;
+    layout.startsLikeJpeg = true;
+
+    // Segments carry their length; the entropy-coded data after a scan header does not, and a
+    // marker ends it: 0xFF followed by a byte other than 0x00 (a stuffed data byte) or a restart
+    // marker. Bytes between segments that are no marker are skipped, as libjpeg does.
+    for (;;) {
+        if (!in.skipPast(char(0xFF)))
+            return layout;
+        int code = in.get();
+        while (code == 0xFF) // fill bytes
+            code = in.get();
+        if (code < 0)
+            return layout;
+        if (code == 0x00 || (code >= 0xD0 && code <= 0xD7) || code == 0x01 || code == 0xD8)
+            continue;
+        if (code == 0xD9) {
+            layout.ended = true;
+            return layout;
+        }
+        const int high = in.get();
+        const int low = in.get();
+        if (low < 0)
+            return layout;
+        if (code == 0xDA && ++layout.scans > stopAfterScans)
+            return layout;
+        const int length = high << 8 | low;
+        if (length > 2 && !in.skip(length - 2))
+            return layout;
+    }
+}
+
+Extent gifExtent(QIODevice *device)
+{
+    ByteReader in(device);
+    char signature[6];
+    for (char &byte : signature) {
+        const int value = in.get();
+        if (value < 0)
+            return Extent::Unknown;
+        byte = char(value);
+    }
+    if (std::memcmp(signature, "GIF87a", 6) != 0 && std::memcmp(signature, "GIF89a", 6) != 0)
+        return Extent::Unknown;
+
+    // The logical screen: width and height, flags, background colour, aspect ratio.
+    if (!in.skip(4))
+        return Extent::Cut;
+    const int screenFlags = in.get();
+    if (screenFlags < 0 || !in.skip(2))
+        return Extent::Cut;
+    if ((screenFlags & 0x80) && !in.skip(3 << ((screenFlags & 7) + 1)))
+        return Extent::Cut;
+
+    for (;;) {
+        switch (in.get()) {
+        case -1:
+            return Extent::Cut;
+        case 0x21: // an extension: its label, then sub-blocks
+            if (in.get() < 0 || !skipGifSubBlocks(in))
+                return Extent::Cut;
+            break;
+        case 0x2C: { // the first frame: position and size, flags, colours, LZW data
+            if (!in.skip(8))
+                return Extent::Cut;
+            const int frameFlags = in.get();
+            if (frameFlags < 0)
+                return Extent::Cut;
+            if ((frameFlags & 0x80) && !in.skip(3 << ((frameFlags & 7) + 1)))
+                return Extent::Cut;
+            if (in.get() < 0)
+                return Extent::Cut;
+            return skipGifSubBlocks(in) ? Extent::Whole : Extent::Cut;
+        }
+        default: // the trailer before any frame, or a byte that starts no block
+            return Extent::Unknown;
+        }
+    }
+}
+
+Extent bmpExtent(QIODevice *device)
+{
+    ByteReader in(device);
+    if (in.get() != 'B' || in.get() != 'M' || !in.skip(8))
+        return Extent::Unknown;
+    const qint64 dataOffset = in.getLittle(4);
+    const qint64 headerSize = in.getLittle(4);
+    if (headerSize < 0)
+        return Extent::Unknown;
+
+    // Qt reads these four header sizes as Windows headers and any other one as the OS/2 1.x
+    // header, with 16-bit sizes and no compression.
+    const bool windows
+            = headerSize == 40 || headerSize == 64 || headerSize == 108 || headerSize == 124;
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 bitsPerPixel = 0;
+    qint64 compression = 0;
+    qint64 coloursUsed = 0;
+    if (windows) {
+        width = qint32(in.getLittle(4));
+        height = qint32(in.getLittle(4));
+        in.getLittle(2);
+        bitsPerPixel = in.getLittle(2);
+        compression = in.getLittle(4);
+        in.skip(12); // data size, resolution
+        coloursUsed = in.getLittle(4);
+    } else {
+        width = qint16(in.getLittle(2));
+        height = qint16(in.getLittle(2));
+        in.getLittle(2);
+        bitsPerPixel = in.getLittle(2);
+    }
+    if (width <= 0 || height == 0 || height == std::numeric_limits<qint32>::min()
+        || bitsPerPixel <= 0 || compression < 0 || coloursUsed < 0 || dataOffset < 0)
+        return Extent::Unknown;
+    // An offset past the end leaves the rows to be read from nothing.
+    if (dataOffset > device->size())
+        return Extent::Cut;
+
+    const qint64 rows = qAbs(height);
+    const qint64 headerEnd = 14 + headerSize;
+    constexpr qint64 rgb = 0, runLength8 = 1, runLength4 = 2, bitFields = 3;
+    if (compression == rgb || compression == bitFields) {
+        // The rows start at the declared offset, or no earlier than the header's end.
+        const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+        const qint64 available = device->size() - qMax(dataOffset, headerEnd);
+        if (available < 0)
+            return Extent::Cut;
+        return rowBytes <= available / rows ? Extent::Whole : Extent::Cut;
+    }
+    if ((compression == runLength8 && bitsPerPixel == 8)
+        || (compression == runLength4 && bitsPerPixel == 4)) {
+        const qint64 colours = coloursUsed ? coloursUsed : qint64(1) << bitsPerPixel;
+        if (colours > 256 || !in.seek(qMax(dataOffset, headerEnd + 4 * colours)))
+            return Extent::Cut;
+        return runLengthExtent(in, bitsPerPixel, rows);
+    }
+    return Extent::Unknown;
+}
+
+Extent xbmExtent(QIODevice *device, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return Extent::Unknown;
+    const qint64 needed = qint64(width + 7) / 8 * height;
+    ByteReader in(device);
+    qint64 found = 0;
+    while (in.skipPast('0')) {
+        if (in.peek() == 'x' && ++found == needed)
+            return Extent::Whole;
+    }
+    return Extent::Cut;
+}
+
+QString refusal(QImageReader &reader)
+{
+    QIODevice *device = reader.device();
+    if (!device || device->isSequential())
+        return QString();
+    const QByteArray format = reader.format();
+    const QString cut = tr("the file ends before the picture does");
+    if (isJpeg(format)) {
+        const JpegLayout layout = jpegLayout(device);
+        if (layout.scans > maxJpegScans)
+            return tr("the JPEG file has more than %1 scans").arg(maxJpegScans);
+        if (layout.startsLikeJpeg && !layout.ended)
+            return cut;
+    } else if (format == "gif") {
+        if (gifExtent(device) == Extent::Cut)
+            return cut;
+    } else if (format == "bmp") {
+        if (bmpExtent(device) == Extent::Cut)
+            return cut;
+    } else if (format == "xbm") {
+        const QSize size = reader.size();
+        if (xbmExtent(device, size.width(), size.height()) == Extent::Cut)
+            return cut;
+    }
+    return QString();
+}
+
+} // namespace ImageCheck

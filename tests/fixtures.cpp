@@ -1,0 +1,268 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixtures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace Fixtures {
+
+namespace {
+void appendLittle16(QByteArray &out, int value)
+{
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+}
+
+void appendBig32(QByteArray &out, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+// A PNG or MNG chunk: length, type, data, CRC over type and data.
+QByteArray chunk(const char *type, const QByteArray &data)
+{
+    QByteArray out;
+    appendBig32(out, quint32(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
+    out += body;
+    appendBig32(out,
+                quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()),
+                              uInt(body.size()))));
+    return out;
+}
+
+QByteArray pngHeader(const QSize &size, int colourType)
+{
+    QByteArray header;
+    appendBig32(header, quint32(size.width()));
+    appendBig32(header, quint32(size.height()));
+    header.append(char(8)); // bits per sample
+    header.append(char(colourType));
+    header.append(QByteArray(3, '\0')); // deflate, adaptive filtering, no interlace
+    return header;
+}
+
+const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// Raw deflate of `count` zero bytes. With `last`, the data ends the stream; without, it ends
+// in a full flush, so that the bytes can be repeated and each copy decodes on its own.
+QByteArray deflateZeros(qint64 count, bool last)
+{
+    z_stream stream {};
+    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(count, '\0');
+    QByteArray out(int(deflateBound(&stream, uLong(count))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+    stream.avail_in = uInt(count);
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
+    out.truncate(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+} // namespace
+
+QImage photo(const QSize &size, int seed)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    QRandomGenerator random(quint32(seed) + 1);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int noise = int(random.bounded(24));
+            line[x] = qRgba((x * 255 / qMax(1, size.width() - 1) + noise + seed * 40) & 0xFF,
+                            (y * 255 / qMax(1, size.height() - 1) + noise) & 0xFF,
+                            ((x ^ y) * 3 + seed * 90) & 0xFF, 255);
+        }
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(250, 240, 20));
+    painter.drawEllipse(QRectF(size.width() * 0.2, size.height() * 0.2, size.width() * 0.4,
+                               size.height() * 0.5));
+    return image;
+}
+
+QByteArray encode(const QImage &image, const char *format, int quality, bool progressive)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        qFatal("Cannot encode %s: %s", format, qPrintable(writer.errorString()));
+    return data;
+}
+
+QByteArray gif(const QImage &image)
+{
+    const QImage indexed
+            = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    QByteArray out("GIF89a");
+    appendLittle16(out, indexed.width());
+    appendLittle16(out, indexed.height());
+    out.append(char(0xF7)); // a global table of 256 colours, 8 bits per primary
+    out.append(char(0));    // background colour
+    out.append(char(0));    // square pixels
+    QList<QRgb> table = indexed.colorTable();
+    table.resize(256, qRgb(0, 0, 0));
+    for (const QRgb colour : std::as_const(table)) {
+        out.append(char(qRed(colour)));
+        out.append(char(qGreen(colour)));
+        out.append(char(qBlue(colour)));
+    }
+    out.append(char(0x2C));
+    appendLittle16(out, 0);
+    appendLittle16(out, 0);
+    appendLittle16(out, indexed.width());
+    appendLittle16(out, indexed.height());
+    out.append(char(0)); // no local colour table, not interlaced
+    out.append(char(8)); // LZW minimum code size
+
+    // LZW without compression: every pixel is a literal 9-bit code, and a clear code comes
+    // often enough that the decoder's table never grows into 10-bit codes.
+    constexpr int clear = 256, end = 257;
+    QByteArray codes;
+    quint32 bits = 0;
+    int bitCount = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << bitCount;
+        bitCount += 9;
+        while (bitCount >= 8) {
+            codes.append(char(bits & 0xFF));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    int sinceClear = 0;
+    put(clear);
+    for (int y = 0; y < indexed.height(); ++y) {
+        const uchar *line = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width(); ++x) {
+            if (sinceClear == 250) {
+                put(clear);
+                sinceClear = 0;
+            }
+            put(line[x]);
+            ++sinceClear;
+        }
+    }
+    put(end);
+    if (bitCount > 0)
+        codes.append(char(bits & 0xFF));
+    for (int at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        out.append(char(block.size()));
+        out += block;
+    }
+    out.append(char(0));    // end of the frame's data
+    out.append(char(0x3B)); // trailer
+    return out;
+}
+
+QByteArray tga(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    // The image ID field is not empty: a header starting with two zero bytes reads as an icon
+    // file, and Qt would not try the TGA reader on a file without the suffix.
+    const QByteArray id("zavrix");
+    QByteArray out(12, '\0');
+    out[0] = char(id.size());
+    out[2] = 2; // uncompressed true colour
+    appendLittle16(out, rgb.width());
+    appendLittle16(out, rgb.height());
+    out.append(char(24));
+    out.append(char(0x20)); // first row at the top
+    out.append(id);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            out.append(char(qBlue(line[x])));
+            out.append(char(qGreen(line[x])));
+            out.append(char(qRed(line[x])));
+        }
+    }
+    // Qt reads only TGA 2.0 files, which end in this footer: no extension, no developer area.
+    out.append(QByteArray(8, '\0'));
+    out.append("TRUEVISION-XFILE.", 18);
+    return out;
+}
+
+QByteArray mng(const QImage &image)
+{
+    QByteArray header;
+    for (const quint32 value :
+         {quint32(image.width()), quint32(image.height()), 1u, 0u, 0u, 0u, 1u})
+        appendBig32(header, value);
+    // A one-frame MNG: the signature, the header, a whole PNG's chunks, the end.
+    const QByteArray png = encode(image, "png");
+    return QByteArray("\x8aMNG\r\n\x1a\n", 8) + chunk("MHDR", header) + png.mid(8)
+            + chunk("MEND", QByteArray());
+}
+
+QByteArray pngDeclaring(const QSize &size)
+{
+    const QByteArray rows(4 * (1 + 4 * qMin(size.width(), 64)), '\0');
+    return pngSignature + chunk("IHDR", pngHeader(size, 6)) + chunk("IDAT", qCompress(rows).mid(4))
+            + chunk("IEND", QByteArray());
+}
+
+QByteArray pngBomb(const QSize &size)
+{
+    const qint64 total = qint64(size.height()) * (1 + qint64(size.width()) * 4);
+    constexpr qint64 piece = 1 << 20;
+    const QByteArray repeated = deflateZeros(piece, false);
+    QByteArray stream("\x78\xDA", 2);
+    stream.reserve(int(total / piece * repeated.size() + 1024));
+    for (qint64 i = 0; i < total / piece; ++i)
+        stream += repeated;
+    stream += deflateZeros(total % piece, true);
+    // Adler-32 of zeros: the first sum stays 1, the second adds 1 per byte.
+    appendBig32(stream, quint32((total % 65521) << 16 | 1));
+    return pngSignature + chunk("IHDR", pngHeader(size, 6)) + chunk("IDAT", stream)
+            + chunk("IEND", QByteArray());
+}
+
+QByteArray manyScanJpeg(int scans)
+{
+    // The last scan, repeated: an encoder's mistake or a crafted file, each copy a full pass.
+    const QByteArray jpeg = encode(photo(QSize(64, 48)), "jpeg", 75, true);
+    const qsizetype lastScan = jpeg.lastIndexOf("\xFF\xDA");
+    const qsizetype end = jpeg.lastIndexOf("\xFF\xD9");
+    const QByteArray repeated = jpeg.mid(lastScan, end - lastScan);
+    QByteArray out = jpeg.left(end);
+    for (int copies = scans - countJpegScans(jpeg); copies > 0; --copies)
+        out += repeated;
+    return out + "\xFF\xD9";
+}
+
+int countJpegScans(const QByteArray &data)
+{
+    return int(data.count("\xFF\xDA"));
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace Fixtures

@@ -1,0 +1,287 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixtures.h"
+#include "imagewidget.h"
+#include "unprivileged.h"
+#include "wdtmain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace {
+// A small tmpfs of the test's own, gone with the guard.
+class Mount
+{
+public:
+    explicit Mount(const QString &path)
+        : path(QFile::encodeName(path))
+    { }
+    ~Mount()
+    {
+        if (mounted)
+            ::umount2(path.constData(), MNT_DETACH);
+    }
+    Mount(const Mount &) = delete;
+    Mount &operator=(const Mount &) = delete;
+
+    // An empty string, or why it failed.
+    QString mount(unsigned long flags)
+    {
+        const unsigned long always = MS_NOSUID | MS_NODEV | MS_NOEXEC;
+        if (::mount("zavrix-test", path.constData(), "tmpfs", always | flags, "size=64k") != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        mounted = true;
+        return QString();
+    }
+
+private:
+    QByteArray path;
+    bool mounted = false;
+};
+
+// Every entry of the folder with its kind and size, to see that nothing was left behind.
+QStringList contents(const QString &path)
+{
+    QStringList entries;
+    const QFileInfoList infos = QDir(path).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &info : infos)
+        entries << QStringLiteral("%1 %2 %3")
+                           .arg(info.fileName(),
+                                info.isFile() ? QStringLiteral("file") : QStringLiteral("other"))
+                           .arg(info.size());
+    return entries;
+}
+
+// Noise does not compress: its PNG is about as large as its pixels.
+QImage noise(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = 0xFF000000 | random.bounded(0x1000000);
+    }
+    return image;
+}
+} // namespace
+
+class TestSaveFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveFault_data();
+    void saveFault();
+    void replacesWritableFile();
+
+private:
+    // Double-clicks the 128 preview and answers the dialogs that follow: the save dialog with
+    // `target`, a question about replacing with yes. Returns the text of any other message.
+    QString saveThroughWindow(const QString &target);
+};
+
+QString TestSaveFaults::saveThroughWindow(const QString &target)
+{
+    QTemporaryDir photoDir;
+    const QString photo = photoDir.filePath(QStringLiteral("photo.png"));
+    if (!Fixtures::writeFile(photo, Fixtures::encode(noise(QSize(128, 128)), "png")))
+        return QStringLiteral("(no photo)");
+
+    WdtMain window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return QStringLiteral("(no window)");
+    window.openImage(photo);
+    auto *preview = window.findChild<ImageWidget *>(QStringLiteral("img128"));
+    if (!QTest::qWaitFor([preview] { return preview->scaledPixmap().width() == 128; }))
+        return QStringLiteral("(no preview)");
+
+    // Each answer is queued: a dialog's answer may open the next dialog, whose event loop
+    // would otherwise run inside this timer's slot and keep the timer from firing again.
+    // Each dialog is answered once, and the answer is queued: it may open the next dialog,
+    // whose event loop would otherwise run inside this timer's slot and keep the timer from
+    // firing again.
+    QString message;
+    QList<QPointer<QWidget>> answered;
+    QTimer driver;
+    driver.setInterval(20);
+    QElapsedTimer clock;
+    clock.start();
+    connect(&driver, &QTimer::timeout, this, [&target, &message, &answered, &clock] {
+        QWidget *modal = QApplication::activeModalWidget();
+        // A dialog nobody expected: close it, so that the test fails instead of hanging.
+        if (auto *stuck = qobject_cast<QDialog *>(modal); stuck && clock.hasExpired(60000)) {
+            QMetaObject::invokeMethod(stuck, &QDialog::reject, Qt::QueuedConnection);
+            return;
+        }
+        if (!modal || answered.contains(modal))
+            return;
+        answered << modal;
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            QMetaObject::invokeMethod(
+                    dialog,
+                    [dialog, target] {
+                        // The name field has the focus, and selectFile() leaves it alone then.
+                        dialog->setDirectory(QFileInfo(target).path());
+                        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                        QVERIFY(name);
+                        name->setText(QFileInfo(target).fileName());
+                        static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+                    },
+                    Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            const bool question = box->standardButtons() & QMessageBox::Yes;
+            if (!question)
+                message = box->text();
+            QMetaObject::invokeMethod(
+                    box,
+                    [box, question] {
+                        if (question)
+                            box->button(QMessageBox::Yes)->click();
+                        else
+                            box->accept();
+                    },
+                    Qt::QueuedConnection);
+        }
+    });
+    driver.start();
+    QTest::mouseDClick(preview, Qt::LeftButton, Qt::NoModifier, QPoint(64, 64));
+    return message;
+}
+
+void TestSaveFaults::saveFault_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name"); // the name saved to; "avatar.png" is there already
+    QTest::addColumn<bool>("unprivileged");
+    QTest::addColumn<bool>("mounts");
+
+    const QString existing = QStringLiteral("avatar.png");
+    QTest::newRow("read-only folder, existing file")
+            << QStringLiteral("read-only folder") << existing << true << false;
+    QTest::newRow("read-only folder, new file")
+            << QStringLiteral("read-only folder") << QStringLiteral("new.png") << true << false;
+    QTest::newRow("read-only file system, existing file")
+            << QStringLiteral("read-only file system") << existing << false << true;
+    QTest::newRow("read-only file system, new file") << QStringLiteral("read-only file system")
+                                                     << QStringLiteral("new.png") << false << true;
+    QTest::newRow("read-only existing file")
+            << QStringLiteral("read-only file") << existing << false << false;
+    QTest::newRow("unknown suffix over an existing file")
+            << QStringLiteral("unknown suffix") << QStringLiteral("avatar.xyz") << false << false;
+    QTest::newRow("a pipe where the file would go")
+            << QStringLiteral("pipe") << existing << false << false;
+    QTest::newRow("disk fills during the write, existing file")
+            << QStringLiteral("disk full") << existing << false << true;
+    QTest::newRow("disk fills during the write, new file")
+            << QStringLiteral("disk full") << QStringLiteral("new.png") << false << true;
+}
+
+// Each fault leaves what was in the folder as it was, leaves nothing behind and is reported in
+// a warning that names the file.
+void TestSaveFaults::saveFault()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, unprivileged);
+    QFETCH(bool, mounts);
+
+    if (unprivileged && Unprivileged::isRoot()) {
+        const Unprivileged::Run run = Unprivileged::runRow("saveFault", QTest::currentDataTag());
+        if (!run.skipReason.isEmpty())
+            QSKIP(qPrintable(run.skipReason));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QLatin1String("PASS   : TestSaveFaults::saveFault(")),
+                 qPrintable(run.output));
+        return;
+    }
+    if (mounts && !Unprivileged::isRoot())
+        QSKIP("mounting a small tmpfs takes root");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString folder = dir.path();
+    Mount mount(dir.filePath(QStringLiteral("mnt")));
+    if (mounts) {
+        folder = dir.filePath(QStringLiteral("mnt"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString failure = mount.mount(0);
+        if (!failure.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + failure));
+    }
+
+    const QString target = folder + QLatin1Char('/') + name;
+    const QString avatar = folder + QStringLiteral("/avatar.png");
+    const QByteArray existing = Fixtures::encode(Fixtures::photo(QSize(16, 16)), "png");
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(avatar).constData(), 0644), 0);
+    else
+        QVERIFY(Fixtures::writeFile(avatar, existing));
+    if (kind == QLatin1String("unknown suffix"))
+        QVERIFY(Fixtures::writeFile(target, existing));
+
+    // Keeps the folder open to its owner again, so that it can be cleaned up.
+    const auto reopen = qScopeGuard([&folder] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (kind == QLatin1String("read-only folder")) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (kind == QLatin1String("read-only file system")) {
+        QVERIFY(mount.mount(MS_REMOUNT | MS_RDONLY).isEmpty());
+    } else if (kind == QLatin1String("read-only file")) {
+        QVERIFY(QFile::setPermissions(target,
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else if (kind == QLatin1String("disk full")) {
+        // Two pages of the 64 KiB stay free; the 128x128 avatar of noise needs about 48 KiB.
+        QVERIFY(Fixtures::writeFile(folder + QStringLiteral("/filler"),
+                                    QByteArray(52 * 1024, 'x')));
+    }
+    const QStringList before = contents(folder);
+
+    const QString warning = saveThroughWindow(target);
+    QVERIFY2(warning.contains(name), qPrintable(warning));
+
+    QCOMPARE(contents(folder), before);
+    if (kind == QLatin1String("pipe")) {
+        struct stat status;
+        QCOMPARE(::lstat(QFile::encodeName(avatar).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    } else {
+        QCOMPARE(Fixtures::readFile(avatar), existing);
+        QCOMPARE(Fixtures::readFile(target), QFile::exists(target) ? existing : QByteArray());
+    }
+}
+
+// Without a fault the same steps replace the file and show no warning.
+void TestSaveFaults::replacesWritableFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("avatar.png"));
+    QVERIFY(Fixtures::writeFile(target, "an older avatar"));
+
+    QCOMPARE(saveThroughWindow(target), QString());
+    QCOMPARE(QImage(target).size(), QSize(128, 128));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             {QStringLiteral("avatar.png")});
+}
+
+QTEST_MAIN(TestSaveFaults)
+#include "tst_savefaults.moc"
