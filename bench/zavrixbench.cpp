@@ -335,11 +335,17 @@ int main(int argc, char **argv)
         return peakRun(arguments.at(2), arguments.contains(QStringLiteral("--reference")));
 
     QTemporaryDir root;
-    const QList<QPair<QString, QSize>> sizes {{QStringLiteral("2MP"), QSize(1632, 1224)},
-                                              {QStringLiteral("24MP"), QSize(5664, 4248)},
-                                              {QStringLiteral("48MP"), QSize(8000, 6000)}};
+    QList<QPair<QString, QSize>> sizes {{QStringLiteral("2MP"), QSize(1632, 1224)},
+                                        {QStringLiteral("24MP"), QSize(5664, 4248)},
+                                        {QStringLiteral("48MP"), QSize(8000, 6000)}};
     QList<Figures> results;
     QList<QString> firsts;
+    // For a quick look at some sizes only: ZAVRIX_BENCH_SIZES=2MP,48MP.
+    const QStringList only = qEnvironmentVariable("ZAVRIX_BENCH_SIZES")
+                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!only.isEmpty())
+        sizes.removeIf(
+                [&only](const QPair<QString, QSize> &size) { return !only.contains(size.first); });
     for (const auto &[label, size] : sizes) {
         std::fprintf(stderr, "making the %s photo and its folder...\n", qPrintable(label));
         firsts << makeFolder(root.path(), label, Reference::photo(size, 5));

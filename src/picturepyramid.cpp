@@ -124,6 +124,57 @@ struct Footprints
         }
     }
 };
+// Weights in fixed point, each footprint's summing to exactly one.
+constexpr int weightBits = 14;
+
+std::vector<qint16> fixedWeights(const Footprints &footprints)
+{
+    std::vector<qint16> fixed(footprints.weight.size());
+    for (size_t i = 0; i < footprints.first.size(); ++i) {
+        const int offset = footprints.offset[i];
+        const int count = footprints.count[i];
+        int total = 0;
+        int largest = offset;
+        for (int k = offset; k < offset + count; ++k) {
+            fixed[k] = qint16(std::lround(footprints.weight[k] * (1 << weightBits)));
+            total += fixed[k];
+            if (footprints.weight[k] > footprints.weight[largest])
+                largest = k;
+        }
+        fixed[largest] = qint16(fixed[largest] + (1 << weightBits) - total);
+    }
+    return fixed;
+}
+
+// sum[c] += a * upper[c] + b * lower[c] for `count` bytes; `sum` has room for 16 more.
+void addRows(qint32 *sum, const uchar *upper, const uchar *lower, qint16 a, qint16 b, int count)
+{
+    int c = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weights = _mm_set1_epi32(int(quint32(quint16(a)) | (quint32(quint16(b)) << 16)));
+    for (; c + 16 <= count; c += 16) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i *>(upper + c));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lower + c));
+        const __m128i uLow = _mm_unpacklo_epi8(u, zero);
+        const __m128i uHigh = _mm_unpackhi_epi8(u, zero);
+        const __m128i lLow = _mm_unpacklo_epi8(l, zero);
+        const __m128i lHigh = _mm_unpackhi_epi8(l, zero);
+        const __m128i products[4] = {
+                _mm_madd_epi16(_mm_unpacklo_epi16(uLow, lLow), weights),
+                _mm_madd_epi16(_mm_unpackhi_epi16(uLow, lLow), weights),
+                _mm_madd_epi16(_mm_unpacklo_epi16(uHigh, lHigh), weights),
+                _mm_madd_epi16(_mm_unpackhi_epi16(uHigh, lHigh), weights),
+        };
+        for (int q = 0; q < 4; ++q) {
+            auto *at = reinterpret_cast<__m128i *>(sum + c + 4 * q);
+            _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), products[q]));
+        }
+    }
+#endif
+    for (; c < count; ++c)
+        sum[c] += a * upper[c] + b * lower[c];
+}
 } // namespace
 
 PicturePyramid::PicturePyramid(const QImage &picture)
@@ -206,35 +257,41 @@ QImage PicturePyramid::resampled(const QRect &area, const QSize &target) const
                           source.height());
 
     // Down first: each target row is the weighted sum of whole source rows, which runs along
-    // memory; then across, on that one row.
+    // memory, in integers with weights of 14 bits; then across, on that one row.
     const int columnFirst = across.first.front();
     const int columnEnd = across.first.back() + across.count.back();
     const int span = (columnEnd - columnFirst) * 4;
-    std::vector<float> row(size_t(span), 0.0f);
+    const std::vector<qint16> downWeights = fixedWeights(down);
+    std::vector<qint32> row(size_t(span) + 16, 0);
     QImage result(target, source.format());
     const bool opaque = source.format() == QImage::Format_RGB32;
     const auto channel = [](float value) -> uchar {
         return uchar(std::clamp(int(value + truncation), 0, 255));
     };
+    constexpr float unit = 1.0f / float(1 << weightBits);
     for (int j = 0; j < target.height(); ++j) {
-        std::fill(row.begin(), row.end(), 0.0f);
-        const float *wy = down.weight.data() + down.offset[j];
-        for (int k = 0; k < down.count[j]; ++k) {
-            const uchar *line = source.constScanLine(down.first[j] + k) + columnFirst * 4;
-            const float w = wy[k];
-            float *sum = row.data();
-            for (int c = 0; c < span; ++c)
-                sum[c] += w * float(line[c]);
+        std::fill(row.begin(), row.end(), 0);
+        const qint16 *wy = downWeights.data() + down.offset[j];
+        const int count = down.count[j];
+        for (int k = 0; k < count; k += 2) {
+            const uchar *upper = source.constScanLine(down.first[j] + k) + columnFirst * 4;
+            // An odd last row is paired with itself at weight 0.
+            const bool pair = k + 1 < count;
+            const uchar *lower
+                    = pair ? source.constScanLine(down.first[j] + k + 1) + columnFirst * 4 : upper;
+            addRows(row.data(), upper, lower, wy[k], pair ? wy[k + 1] : qint16(0), span);
         }
         uchar *out = result.scanLine(j);
         for (int i = 0; i < target.width(); ++i) {
             const float *wx = across.weight.data() + across.offset[i];
-            const float *p = row.data() + (across.first[i] - columnFirst) * 4;
+            const qint32 *p = row.data() + (across.first[i] - columnFirst) * 4;
             float sum[4] = {0, 0, 0, 0};
             for (int k = 0; k < across.count[i]; ++k) {
                 for (int c = 0; c < 4; ++c)
-                    sum[c] += wx[k] * p[4 * k + c];
+                    sum[c] += wx[k] * float(p[4 * k + c]);
             }
+            for (float &value : sum)
+                value *= unit;
             const uchar alpha = opaque ? uchar(255) : channel(sum[alphaByte]);
             // Premultiplied colour never exceeds its alpha.
             for (int c = 0; c < 4; ++c)
