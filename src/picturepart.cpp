@@ -4,6 +4,8 @@
 
 #include "picturepyramid.h"
 
+#include <QColorSpace>
+
 PicturePart::PicturePart(const QPixmap &picture)
     : picture(picture)
     , rect(picture.rect())
@@ -68,7 +70,18 @@ QPixmap PicturePart::scaled(const QSize &target, Qt::TransformationMode mode) co
         return pixmap().scaled(target, Qt::KeepAspectRatio, mode);
     const QImage view(whole.constScanLine(rect.y()) + qsizetype(rect.x()) * (whole.depth() / 8),
                       rect.width(), rect.height(), whole.bytesPerLine(), whole.format());
-    return QPixmap::fromImage(view.scaled(target, Qt::KeepAspectRatio, mode));
+    QImage result = view.scaled(target, Qt::KeepAspectRatio, mode);
+    // A copy would carry the picture's colour space, resolution and texts, and a saved avatar
+    // writes them.
+    result.setColorSpace(whole.colorSpace());
+    result.setDotsPerMeterX(whole.dotsPerMeterX());
+    result.setDotsPerMeterY(whole.dotsPerMeterY());
+    result.setOffset(whole.offset());
+    result.setDevicePixelRatio(whole.devicePixelRatio());
+    const QStringList keys = whole.textKeys();
+    for (const QString &key : keys)
+        result.setText(key, whole.text(key));
+    return QPixmap::fromImage(std::move(result));
 }
 
 QImage PicturePart::draft(const QSize &target) const

@@ -146,34 +146,46 @@ std::vector<qint16> fixedWeights(const Footprints &footprints)
     return fixed;
 }
 
-// sum[c] += a * upper[c] + b * lower[c] for `count` bytes; `sum` has room for 16 more.
-void addRows(qint32 *sum, const uchar *upper, const uchar *lower, qint16 a, qint16 b, int count)
+// sum[c] += the weighted sum of four rows' bytes c, for `count` bytes. Four rows at a time,
+// so that the sums are read and written once for four rows.
+void addRows(qint32 *sum, const uchar *const rows[4], const qint16 weights[4], int count)
 {
     int c = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    const __m128i weights = _mm_set1_epi32(int(quint32(quint16(a)) | (quint32(quint16(b)) << 16)));
+    const auto pairOf = [](qint16 a, qint16 b) {
+        return _mm_set1_epi32(int(quint32(quint16(a)) | (quint32(quint16(b)) << 16)));
+    };
+    const __m128i first = pairOf(weights[0], weights[1]);
+    const __m128i second = pairOf(weights[2], weights[3]);
+    const auto products
+            = [zero](const uchar *upper, const uchar *lower, __m128i pair, __m128i out[4]) {
+                  const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i *>(upper));
+                  const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lower));
+                  const __m128i uLow = _mm_unpacklo_epi8(u, zero);
+                  const __m128i uHigh = _mm_unpackhi_epi8(u, zero);
+                  const __m128i lLow = _mm_unpacklo_epi8(l, zero);
+                  const __m128i lHigh = _mm_unpackhi_epi8(l, zero);
+                  out[0] = _mm_madd_epi16(_mm_unpacklo_epi16(uLow, lLow), pair);
+                  out[1] = _mm_madd_epi16(_mm_unpackhi_epi16(uLow, lLow), pair);
+                  out[2] = _mm_madd_epi16(_mm_unpacklo_epi16(uHigh, lHigh), pair);
+                  out[3] = _mm_madd_epi16(_mm_unpackhi_epi16(uHigh, lHigh), pair);
+              };
     for (; c + 16 <= count; c += 16) {
-        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i *>(upper + c));
-        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lower + c));
-        const __m128i uLow = _mm_unpacklo_epi8(u, zero);
-        const __m128i uHigh = _mm_unpackhi_epi8(u, zero);
-        const __m128i lLow = _mm_unpacklo_epi8(l, zero);
-        const __m128i lHigh = _mm_unpackhi_epi8(l, zero);
-        const __m128i products[4] = {
-                _mm_madd_epi16(_mm_unpacklo_epi16(uLow, lLow), weights),
-                _mm_madd_epi16(_mm_unpackhi_epi16(uLow, lLow), weights),
-                _mm_madd_epi16(_mm_unpacklo_epi16(uHigh, lHigh), weights),
-                _mm_madd_epi16(_mm_unpackhi_epi16(uHigh, lHigh), weights),
-        };
+        __m128i a[4];
+        __m128i b[4];
+        products(rows[0] + c, rows[1] + c, first, a);
+        products(rows[2] + c, rows[3] + c, second, b);
         for (int q = 0; q < 4; ++q) {
             auto *at = reinterpret_cast<__m128i *>(sum + c + 4 * q);
-            _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), products[q]));
+            _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), _mm_add_epi32(a[q], b[q])));
         }
     }
 #endif
-    for (; c < count; ++c)
-        sum[c] += a * upper[c] + b * lower[c];
+    for (; c < count; ++c) {
+        sum[c] += weights[0] * rows[0][c] + weights[1] * rows[1][c] + weights[2] * rows[2][c]
+                + weights[3] * rows[3][c];
+    }
 }
 } // namespace
 
@@ -273,13 +285,17 @@ QImage PicturePyramid::resampled(const QRect &area, const QSize &target) const
         std::fill(row.begin(), row.end(), 0);
         const qint16 *wy = downWeights.data() + down.offset[j];
         const int count = down.count[j];
-        for (int k = 0; k < count; k += 2) {
-            const uchar *upper = source.constScanLine(down.first[j] + k) + columnFirst * 4;
-            // An odd last row is paired with itself at weight 0.
-            const bool pair = k + 1 < count;
-            const uchar *lower
-                    = pair ? source.constScanLine(down.first[j] + k + 1) + columnFirst * 4 : upper;
-            addRows(row.data(), upper, lower, wy[k], pair ? wy[k + 1] : qint16(0), span);
+        for (int k = 0; k < count; k += 4) {
+            // Missing rows of the last four stand in as the first one at weight 0.
+            const uchar *rows[4];
+            qint16 weights[4];
+            for (int r = 0; r < 4; ++r) {
+                const bool there = k + r < count;
+                rows[r] = source.constScanLine(down.first[j] + (there ? k + r : k))
+                        + columnFirst * 4;
+                weights[r] = there ? wy[k + r] : qint16(0);
+            }
+            addRows(row.data(), rows, weights, span);
         }
         uchar *out = result.scanLine(j);
         for (int i = 0; i < target.width(); ++i) {

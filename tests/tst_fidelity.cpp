@@ -4,6 +4,7 @@
 #include "reference.h"
 #include "wdtmain.h"
 
+#include <QColorSpace>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMouseEvent>
@@ -102,7 +103,11 @@ void TestFidelity::initTestCase()
     photoPath = dir.filePath(QStringLiteral("photo.jpg"));
     QImageWriter writer(photoPath);
     writer.setQuality(95);
-    QVERIFY(writer.write(Reference::photo(QSize(3000, 2000), 11)));
+    // With a colour profile and a text, which a saved avatar carries as a copy would.
+    QImage photo = Reference::photo(QSize(3000, 2000), 11);
+    photo.setColorSpace(QColorSpace::SRgb);
+    photo.setText(QStringLiteral("Description"), QStringLiteral("fidelity"));
+    QVERIFY(writer.write(photo));
 }
 
 void TestFidelity::init()
@@ -244,9 +249,13 @@ void TestFidelity::savedPicturesMatchReference()
     // into the selection's size: both must be the straightforward pictures to the pixel.
     const QPixmap cut = Reference::cut(imgMain->pixmap(), imgMain->size(), selection, smooth);
     const QList<int> sides {48, 56, 73, 128};
-    for (int i = 0; i < sides.size(); ++i)
-        QVERIFY(samePixels(previews.at(i)->scaledPixmap().toImage(),
-                           Reference::avatar(cut, sides.at(i), smooth).toImage()));
+    for (int i = 0; i < sides.size(); ++i) {
+        const QImage saved = previews.at(i)->scaledPixmap().toImage();
+        const QImage expected = Reference::avatar(cut, sides.at(i), smooth).toImage();
+        QCOMPARE(saved, expected);
+        QCOMPARE(saved.textKeys(), expected.textKeys());
+        QCOMPARE(saved.dotsPerMeterX(), expected.dotsPerMeterX());
+    }
     ImageWidget *imgFree = previews.last();
     QVERIFY(samePixels(
             imgFree->pixmap()
