@@ -71,16 +71,17 @@ QPixmap PicturePart::scaled(const QSize &target, Qt::TransformationMode mode) co
     const QImage view(whole.constScanLine(rect.y()) + qsizetype(rect.x()) * (whole.depth() / 8),
                       rect.width(), rect.height(), whole.bytesPerLine(), whole.format());
     QImage result = view.scaled(target, Qt::KeepAspectRatio, mode);
-    // A copy would carry the picture's colour space, resolution and texts, and a saved avatar
-    // writes them.
-    result.setColorSpace(whole.colorSpace());
-    result.setDotsPerMeterX(whole.dotsPerMeterX());
-    result.setDotsPerMeterY(whole.dotsPerMeterY());
-    result.setOffset(whole.offset());
-    result.setDevicePixelRatio(whole.devicePixelRatio());
-    const QStringList keys = whole.textKeys();
+    // The result carries what a copy of the part would carry (a saved avatar writes it): the
+    // copy of one pixel tells what that is.
+    const QImage copied = picture.copy(QRect(rect.topLeft(), QSize(1, 1))).toImage();
+    result.setColorSpace(copied.colorSpace());
+    result.setDotsPerMeterX(copied.dotsPerMeterX());
+    result.setDotsPerMeterY(copied.dotsPerMeterY());
+    result.setOffset(copied.offset());
+    result.setDevicePixelRatio(copied.devicePixelRatio());
+    const QStringList keys = copied.textKeys();
     for (const QString &key : keys)
-        result.setText(key, whole.text(key));
+        result.setText(key, copied.text(key));
     return QPixmap::fromImage(std::move(result));
 }
 
