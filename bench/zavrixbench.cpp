@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -266,39 +268,13 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
     figures.stepPainted = median(painted);
     figures.read = median(reads);
 
-    // Drag frames over half the picture.
+    // The straightforward paint of drag frames over half the picture.
     window.openImage(first);
     watch.reset();
     watch.waitAll();
     figures.canvas = imgMain->size();
     const QRect half = halfPicture(imgMain);
-    sendMouse(imgMain, QEvent::MouseButtonPress, half.topLeft(), Qt::LeftButton);
-    QList<double> frames;
-    for (int i = 0; i < 41; ++i) {
-        QElapsedTimer timer;
-        watch.reset();
-        timer.start();
-        sendMouse(imgMain, QEvent::MouseMove, frameEnd(half, i), Qt::LeftButton);
-        watch.waitAll();
-        if (i == 0)
-            figures.firstFrame = ms(timer);
-        else
-            frames << ms(timer);
-    }
-    figures.frame = median(frames);
-    // The release, and the repaint that then shows the exact previews.
-    QElapsedTimer timer;
-    timer.start();
-    sendMouse(imgMain, QEvent::MouseButtonRelease, frameEnd(half, 40), Qt::NoButton);
-    watch.reset();
-    sendMouse(imgMain, QEvent::MouseMove, frameEnd(half, 40) + QPoint(1, 1), Qt::NoButton);
-    watch.waitAll();
-    figures.release = ms(timer);
-    sendMouse(imgMain, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
-    sendMouse(imgMain, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
-    settle(300);
-
-    // The straightforward paint of the same frames, on pixmaps of the canvases' sizes.
+    // On pixmaps of the canvases' sizes.
     const QPixmap source = imgMain->pixmap();
     QPixmap canvas(imgMain->size());
     QList<QPixmap> previews;
@@ -322,6 +298,63 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
     figures.peakKiB = peak.first;
     figures.baseKiB = peak.second;
     figures.referencePeakKiB = measurePeak(first, true).first;
+}
+// Drag frames over half of each photo, each photo in a window of its own. The sizes take turns
+// by rounds of a few frames, so that a change in the machine's load falls on all of them alike.
+void measureDrags(QList<Figures> &results, const QList<QString> &firsts)
+{
+    struct Rig
+    {
+        std::unique_ptr<WdtMain> window;
+        std::unique_ptr<PaintWatch> watch;
+        QRect half;
+        int next = 0;
+        QList<double> frames;
+    };
+    std::vector<Rig> rigs(size_t(firsts.size()));
+    const auto frame = [](Rig &rig) {
+        ImageWidget *imgMain = rig.watch->canvases.first();
+        QElapsedTimer timer;
+        rig.watch->reset();
+        timer.start();
+        sendMouse(imgMain, QEvent::MouseMove, frameEnd(rig.half, rig.next++), Qt::LeftButton);
+        rig.watch->waitAll();
+        return ms(timer);
+    };
+    for (int i = 0; i < firsts.size(); ++i) {
+        Rig &rig = rigs[size_t(i)];
+        rig.window = std::make_unique<WdtMain>();
+        rig.window->show();
+        rig.watch = std::make_unique<PaintWatch>(rig.window.get());
+        rig.watch->waitAll();
+        rig.watch->reset();
+        rig.window->openImage(firsts.at(i));
+        rig.watch->waitAll();
+        ImageWidget *imgMain = rig.watch->canvases.first();
+        rig.half = halfPicture(imgMain);
+        sendMouse(imgMain, QEvent::MouseButtonPress, rig.half.topLeft(), Qt::LeftButton);
+        results[i].firstFrame = frame(rig);
+    }
+    for (int round = 0; round < 10; ++round) {
+        for (Rig &rig : rigs) {
+            for (int i = 0; i < 5; ++i)
+                rig.frames << frame(rig);
+        }
+    }
+    for (int i = 0; i < firsts.size(); ++i) {
+        Rig &rig = rigs[size_t(i)];
+        results[i].frame = median(rig.frames);
+        // The release, and the repaint that then shows the exact previews.
+        ImageWidget *imgMain = rig.watch->canvases.first();
+        const QPoint end = frameEnd(rig.half, rig.next - 1);
+        QElapsedTimer timer;
+        timer.start();
+        sendMouse(imgMain, QEvent::MouseButtonRelease, end, Qt::NoButton);
+        rig.watch->reset();
+        sendMouse(imgMain, QEvent::MouseMove, end + QPoint(1, 1), Qt::NoButton);
+        rig.watch->waitAll();
+        results[i].release = ms(timer);
+    }
 }
 } // namespace
 
@@ -363,6 +396,8 @@ int main(int argc, char **argv)
         measure(figures, firsts.at(i), window, watch);
         results << figures;
     }
+    std::fprintf(stderr, "measuring drag frames...\n");
+    measureDrags(results, firsts);
 
     QTextStream out(stdout);
     out << "Zavrix benchmark, medians in ms (Qt " << qVersion() << ", "
