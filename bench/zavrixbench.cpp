@@ -11,6 +11,7 @@
 #include "wdtmain.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -246,9 +247,14 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
     }
     figures.open = median(opens);
 
-    // One nextImage step, and one read of the same file, alternately.
+    // One nextImage step, and one read of the same file, alternately. A folder changed within
+    // the last three seconds is listed again at every step (its time stamps might not show a
+    // change yet), so the folder is let age that long first, as any folder not just written.
+    const qint64 age = QFileInfo(folder).lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age < 3500)
+        settle(int(3500 - age));
     QList<double> steps, painted, reads;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 15; ++i) {
         QElapsedTimer timer;
         watch.reset();
         timer.start();

@@ -38,6 +38,7 @@ private slots:
     void followsChanges();
     void namesAsAFreshListing();
     void steppingDoesNotListAgain();
+    void largeFolderListedOnce();
 };
 
 void TestImageFolder::followsChanges_data()
@@ -132,6 +133,22 @@ void TestImageFolder::steppingDoesNotListAgain()
     QCOMPARE(window.imageFolder().listings(), before + 1);
     QCOMPARE(window.imageFiles(), ImageFolder::list(window.currentFileName()));
     QCOMPARE(window.imageFiles().size(), 6);
+}
+
+// Every one of 10,000 files of an unchanged folder finds the list without a new listing.
+void TestImageFolder::largeFolderListedOnce()
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 10000; ++i)
+        touch(dir.filePath(QStringLiteral("%1.png").arg(i, 5, 10, QLatin1Char('0'))));
+    stamp(dir.path(), QDateTime::currentSecsSinceEpoch() - 3600);
+
+    ImageFolder folder;
+    const QStringList fresh = ImageFolder::list(dir.filePath(QStringLiteral("00000.png")));
+    QCOMPARE(fresh.size(), 10000);
+    for (const QString &path : fresh)
+        QCOMPARE(folder.filesBeside(path), fresh);
+    QCOMPARE(folder.listings(), 1);
 }
 
 QTEST_MAIN(TestImageFolder)
