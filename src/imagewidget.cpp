@@ -4,6 +4,7 @@
 
 #include "geometry.h"
 #include "imagefile.h"
+#include "picturepyramid.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,9 @@ namespace {
 // A release this close to the press, on both axes, still counts as a click.
 constexpr int clickTolerance = 5;
 constexpr int hintInterval = 1000;
+// A moving cut counts as resting once no new one has come for this long; the exact picture
+// then replaces the draft.
+constexpr int settleInterval = 150;
 const QColor veilColor(255, 255, 255, 127);
 
 bool leftAlone(Qt::MouseButtons buttons)
@@ -31,12 +35,16 @@ bool counts(const QPoint &pos)
 ImageWidget::ImageWidget(QWidget *parent)
     : QWidget(parent)
     , hintTimer(new QTimer(this))
+    , settleTimer(new QTimer(this))
 {
     // A parentless widget is 640x480 until it is laid out; that is the size reported before
     // the first selection.
     selSize = size();
     setAttribute(Qt::WA_MouseTracking);
     connect(hintTimer, &QTimer::timeout, this, &ImageWidget::hintVanish);
+    settleTimer->setSingleShot(true);
+    settleTimer->setInterval(settleInterval);
+    connect(settleTimer, &QTimer::timeout, this, &ImageWidget::settle);
 }
 
 bool ImageWidget::loadPixmap(const QString &fileName)
@@ -47,33 +55,51 @@ bool ImageWidget::loadPixmap(const QString &fileName)
         qWarning("Cannot read %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
         return false;
     }
-    sourcePix = QPixmap::fromImage(std::move(image));
-    update();
-    return true;
+    return setPixmap(PicturePart(QPixmap::fromImage(std::move(image))));
 }
 
 bool ImageWidget::setPixmap(const QPixmap &pixmap)
 {
-    if (pixmap.isNull())
+    return setPixmap(PicturePart(pixmap));
+}
+
+bool ImageWidget::setPixmap(const PicturePart &part)
+{
+    if (part.isNull())
         return false;
-    sourcePix = pixmap;
+    if (!part.isSameAs(sourcePix))
+        pyramid.reset();
+    sourcePix = part;
     update();
     return true;
 }
 
 QPixmap ImageWidget::pixmap() const
 {
-    return sourcePix;
+    return sourcePix.pixmap();
 }
 
 QPixmap ImageWidget::scaledPixmap() const
 {
+    if (scaledPix.isNull() && !fittedFrom.isNull())
+        scaledPix = fittedFrom.scaled(
+                fittedFor, fittedSmooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     return scaledPix;
 }
 
 QPixmap ImageWidget::cutPixmap() const
 {
+    return cutPix.pixmap();
+}
+
+PicturePart ImageWidget::cutPart() const
+{
     return cutPix;
+}
+
+bool ImageWidget::showsExactPicture() const
+{
+    return fittedExact || fittedFrom.isNull();
 }
 
 QSize ImageWidget::selectionSize() const
@@ -131,6 +157,12 @@ void ImageWidget::hintVanish()
     } else {
         lastHoverPos = hoverPos;
     }
+}
+
+void ImageWidget::settle()
+{
+    settled = true;
+    update();
 }
 
 void ImageWidget::mousePressEvent(QMouseEvent *event)
@@ -210,12 +242,9 @@ void ImageWidget::paintEvent(QPaintEvent *)
     const int w = width();
     const int h = height();
 
-    scaledPix = sourcePix.isNull()
-            ? QPixmap()
-            : sourcePix.scaled(size(), Qt::KeepAspectRatio,
-                               smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-    const QPoint offset = Geometry::fitOffset(size(), scaledPix.size());
-    painter.drawPixmap(offset, scaledPix);
+    fitPicture();
+    const QPoint offset = Geometry::fitOffset(size(), shownPix.size());
+    painter.drawPixmap(offset, shownPix);
 
     if (frameEnabled) {
         painter.setPen(QPen(frameColor));
@@ -235,6 +264,44 @@ void ImageWidget::paintEvent(QPaintEvent *)
 
     if (selectable && selectionShown)
         paintSelection(painter, offset);
+}
+
+void ImageWidget::fitPicture()
+{
+    if (sourcePix.isNull()) {
+        fittedFrom = PicturePart();
+        shownPix = scaledPix = QPixmap();
+        fittedExact = false;
+        return;
+    }
+    // The fit is kept until the picture, the canvas size or the smooth flag changes.
+    const bool same
+            = fittedFrom.isSameAs(sourcePix) && fittedFor == size() && fittedSmooth == smooth;
+    if (!same) {
+        shownPix = scaledPix = QPixmap();
+        fittedExact = false;
+        settled = false;
+    }
+    fittedFrom = sourcePix;
+    fittedFor = size();
+    fittedSmooth = smooth;
+    if (fittedExact)
+        return;
+    // A moving cut is drawn as a draft until it rests. Fast scaling costs no more than its
+    // result and needs no draft.
+    if (sourcePix.isMoving() && !settled && smooth) {
+        if (!shownPix.isNull())
+            return;
+        const QImage draft = sourcePix.draft(size());
+        if (!draft.isNull()) {
+            shownPix = QPixmap::fromImage(draft);
+            settleTimer->start();
+            return;
+        }
+    }
+    settleTimer->stop();
+    shownPix = scaledPixmap();
+    fittedExact = true;
 }
 
 void ImageWidget::paintSelection(QPainter &painter, const QPoint &offset)
@@ -262,16 +329,21 @@ void ImageWidget::paintSelection(QPainter &painter, const QPoint &offset)
     painter.fillRect(canvas, veilColor);
     painter.setClipRect(inside);
     painter.fillRect(inside, palette().window());
-    painter.drawPixmap(offset, scaledPix);
+    painter.drawPixmap(offset, shownPix);
     painter.restore();
 
     selSize = selection.size();
-    if (sourcePix.isNull() || scaledPix.isNull()) {
-        cutPix = QPixmap();
+    if (sourcePix.isNull() || shownPix.isNull()) {
+        cutPix = PicturePart();
     } else {
-        const QRect source
-                = Geometry::sourceRect(selection, offset, sourcePix.height(), scaledPix.height());
-        cutPix = sourcePix.copy(source);
+        const QRect source = Geometry::sourceRect(selection, offset, sourcePix.size().height(),
+                                                  shownPix.height());
+        // While the button is down the cut moves with the pointer, and the previews draw it
+        // from the pyramid; the cut itself is copied out only if someone asks for it.
+        const bool moving = !released;
+        if (moving && !pyramid)
+            pyramid = sourcePix.buildPyramid();
+        cutPix = sourcePix.part(source, moving, moving ? pyramid : nullptr);
     }
     emit sigCutChange(this);
 

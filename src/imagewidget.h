@@ -9,6 +9,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "picturepart.h"
+
+#include <memory>
+
+class PicturePyramid;
 class QTimer;
 
 // The one picture widget of the tool: the main canvas, the previews and the icon buttons. It
@@ -23,9 +28,16 @@ public:
 
     bool loadPixmap(const QString &fileName);
     bool setPixmap(const QPixmap &pixmap);
+    // As setPixmap(part.pixmap()), without copying the part out: the canvas fits it in place,
+    // and while the part moves it shows a draft until the part rests.
+    bool setPixmap(const PicturePart &part);
     QPixmap pixmap() const;
     QPixmap scaledPixmap() const;
     QPixmap cutPixmap() const;
+    // The cut as a part of the source picture, for handing on without copying it out.
+    PicturePart cutPart() const;
+    // The picture shown is the exact fit, not a draft that stands in for it while it moves.
+    bool showsExactPicture() const;
     QSize selectionSize() const;
     void setSelectable(bool on);
     void setSmoothTransformation(bool on);
@@ -54,9 +66,11 @@ protected:
 
 private slots:
     void hintVanish();
+    void settle();
 
 private:
     void renderHint();
+    void fitPicture();
     void paintSelection(QPainter &painter, const QPoint &offset);
 
     Qt::MouseButtons pressButtons = Qt::NoButton;
@@ -65,12 +79,26 @@ private:
     QPoint releasePos {-1, -1};
     QPoint lastHoverPos {-1, -1};
     QPoint currentPos {-1, -1};
-    QPixmap sourcePix;
-    QPixmap scaledPix;
-    QPixmap cutPix;
+    // The source picture: a whole picture, or a part of one that is copied out when asked.
+    PicturePart sourcePix;
+    // The exact fit of `fittedFrom` at `fittedSize`, made when first asked if the paint showed
+    // a draft.
+    mutable QPixmap scaledPix;
+    // What the last paint drew: the fitted picture (exact or draft) and what it was made of.
+    QPixmap shownPix;
+    PicturePart fittedFrom;
+    QSize fittedFor;
+    bool fittedSmooth = true;
+    bool fittedExact = false;
+    PicturePart cutPix;
+    // Halvings of the source picture for the drafts of the cut, built at the first drag.
+    std::shared_ptr<const PicturePyramid> pyramid;
     QPixmap hintPix;
     QSize selSize;
     QTimer *hintTimer = nullptr;
+    // Fires once the picture has stopped moving, to replace the draft by the exact picture.
+    QTimer *settleTimer = nullptr;
+    bool settled = false;
     bool selectable = false;
     bool selectionShown = false;
     bool released = false;

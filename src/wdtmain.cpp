@@ -6,6 +6,7 @@
 #include "dlgsettings.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "picturepart.h"
 #include "weblinks.h"
 
 #include <QDesktopServices>
@@ -17,7 +18,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -36,22 +36,6 @@ const QColor hintRed(255, 0, 0, 255);
 const QColor hintPink(255, 127, 127, 127);
 const QColor hintGreen(127, 255, 0, 255);
 const QColor transparent(0, 0, 0, 0);
-
-// The image files of the folder that holds `path`, by name ignoring case, each written as the
-// folder's path, the native separator and the name.
-QStringList imageFilesBeside(const QString &path)
-{
-    const QDir folder = QFileInfo(path).dir();
-    QStringList filters;
-    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-    for (const QByteArray &format : formats)
-        filters << QStringLiteral("*.") + QString::fromLatin1(format);
-    QStringList files = folder.entryList(filters, QDir::Files, QDir::NoSort);
-    const QString prefix = folder.path() + QDir::separator();
-    for (QString &file : files)
-        file.prepend(prefix);
-    return files;
-}
 
 // The suffix a typed name gets from the chosen filter, as desktop save dialogs add it.
 QString filterSuffix(const QString &filter)
@@ -205,7 +189,7 @@ void WdtMain::openImage(const QString &path)
         lblSize->setText(sizeText(picture.size()));
     }
     currentFile = path;
-    fileList = imageFilesBeside(path);
+    fileList = folder.filesBeside(path);
 }
 
 int WdtMain::currentPosition() const
@@ -250,7 +234,8 @@ void WdtMain::sltImgClickOpen(ImageWidget *)
 
 void WdtMain::sltImgCutChange(ImageWidget *canvas)
 {
-    const QPixmap cut = canvas->cutPixmap();
+    // The previews share the cut in place; it is copied out only if one is saved.
+    const PicturePart cut = canvas->cutPart();
     for (ImageWidget *preview : {img48, img73, img128, img56, imgFree})
         preview->setPixmap(cut);
     lblSize->setText(sizeText(canvas->selectionSize()));

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "imagefolder.h"
+
 class ImageWidget;
 class QLabel;
 
@@ -26,6 +28,7 @@ public:
     static QString samplePath(int second);
     QString currentFileName() const { return currentFile; }
     QStringList imageFiles() const { return fileList; }
+    const ImageFolder &imageFolder() const { return folder; }
 
 signals:
     void sigKeyShift(bool down);
@@ -62,4 +65,5 @@ private:
     QString titleText;
     QStringList fileList;
     QString currentFile;
+    ImageFolder folder;
 };

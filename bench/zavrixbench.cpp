@@ -1,0 +1,486 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Measures the tool on photos of 2, 24 and 48 megapixels it makes itself: a drag frame of the
+// main canvas with the five previews, opening a photo until it is painted, one step to the
+// next image of a folder of 1,000 images, and peak memory, next to the straightforward paint
+// that the tests keep as their yardstick. Times are medians of repeated runs in this process.
+#include "imagefile.h"
+#include "imagewidget.h"
+#include "reference.h"
+#include "wdtmain.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+const char *const canvasNames[] = {"imgMain", "img48", "img56", "img73", "img128", "imgFree"};
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+double ms(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Peak and current resident memory of this process, in KiB.
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Counts the paints of the window's six picture canvases.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(WdtMain *window)
+    {
+        for (const char *name : canvasNames) {
+            auto *canvas = window->findChild<ImageWidget *>(QLatin1String(name));
+            canvases << canvas;
+            canvas->installEventFilter(this);
+        }
+    }
+    void reset() { painted.clear(); }
+    // Runs the event loop until every canvas has painted since reset().
+    bool waitAll(int timeoutMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (painted.size() < canvases.size() && timer.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return painted.size() == canvases.size();
+    }
+    QList<ImageWidget *> canvases;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(object);
+        return false;
+    }
+
+private:
+    QSet<QObject *> painted;
+};
+
+void sendMouse(QWidget *canvas, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), canvas->mapToGlobal(QPointF(pos)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+}
+
+void settle(int msToWait)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < msToWait)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Half the picture as the main canvas shows it: its middle half across, all of it down.
+QRect halfPicture(ImageWidget *imgMain)
+{
+    const QSize fitted = imgMain->scaledPixmap().size();
+    const QPoint offset = Reference::offset(imgMain->size(), fitted);
+    return QRect(offset.x() + fitted.width() / 4, offset.y(), fitted.width() / 2, fitted.height());
+}
+
+// The end point of frame `i` of a drag over about half the picture: it wobbles by a few
+// pixels, so that every frame has a new cut.
+QPoint frameEnd(const QRect &half, int i)
+{
+    return QPoint(half.left() + half.width() - i % 8, half.top() + half.height() - i % 3);
+}
+
+struct Figures
+{
+    QString label;
+    QSize size;
+    QSize canvas;
+    double frame = 0;
+    double firstFrame = 0;
+    double referenceFrame = 0;
+    double open = 0;
+    double step = 0;
+    double stepPainted = 0;
+    double read = 0;
+    double release = 0;
+    qint64 peakKiB = 0;
+    qint64 baseKiB = 0;
+    qint64 referencePeakKiB = 0;
+};
+
+// A fresh process opens the photo, draws a selection over half of it, lets it rest, and
+// reports its peak memory against what it held before opening the photo.
+int peakRun(const QString &file, bool reference)
+{
+    WdtMain window;
+    window.show();
+    PaintWatch watch(&window);
+    watch.waitAll();
+    settle(200);
+    const qint64 base = statusKiB("VmHWM");
+    if (reference) {
+        // The straightforward paint: the photo decoded and five drag frames painted.
+        const QPixmap source = QPixmap::fromImage(ImageFile::read(file));
+        QPixmap canvas(watch.canvases.first()->size());
+        QList<QPixmap> previews;
+        for (int i = 1; i < watch.canvases.size(); ++i)
+            previews << QPixmap(watch.canvases.at(i)->size());
+        QList<Reference::Canvas> targets;
+        for (QPixmap &preview : previews)
+            targets.append({&preview, Qt::white});
+        const QSize fitted = source.size().scaled(canvas.size(), Qt::KeepAspectRatio);
+        const QPoint offset = Reference::offset(canvas.size(), fitted);
+        const QRect half(offset.x() + fitted.width() / 4, offset.y(), fitted.width() / 2,
+                         fitted.height());
+        for (int i = 0; i < 5; ++i) {
+            const QRect selection(half.topLeft(), frameEnd(half, i));
+            Reference::paintFrame(source, {&canvas, Qt::white}, selection, true, Qt::black, QFont(),
+                                  targets);
+        }
+    } else {
+        ImageWidget *imgMain = watch.canvases.first();
+        watch.reset();
+        window.openImage(file);
+        watch.waitAll();
+        const QRect half = halfPicture(imgMain);
+        sendMouse(imgMain, QEvent::MouseButtonPress, half.topLeft(), Qt::LeftButton);
+        for (int i = 0; i < 10; ++i) {
+            watch.reset();
+            sendMouse(imgMain, QEvent::MouseMove, frameEnd(half, i), Qt::LeftButton);
+            watch.waitAll();
+        }
+        sendMouse(imgMain, QEvent::MouseButtonRelease, frameEnd(half, 9), Qt::NoButton);
+        settle(400);
+    }
+    std::printf("%lld %lld\n", statusKiB("VmHWM"), base);
+    return 0;
+}
+
+QPair<qint64, qint64> measurePeak(const QString &file, bool reference)
+{
+    QProcess child;
+    QStringList arguments {QStringLiteral("--peak"), file};
+    if (reference)
+        arguments << QStringLiteral("--reference");
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(300000);
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 2)
+        return {-1, -1};
+    return {words.at(0).toLongLong(), words.at(1).toLongLong()};
+}
+
+// A folder of 1,000 images: the photo and 999 hard links to it.
+QString makeFolder(const QString &root, const QString &label, const QImage &photo)
+{
+    const QString folder = root + QLatin1Char('/') + label;
+    QDir().mkpath(folder);
+    const QString first = folder + QStringLiteral("/photo0000.jpg");
+    QImageWriter writer(first);
+    writer.setQuality(90);
+    writer.write(photo);
+    for (int i = 1; i < 1000; ++i) {
+        const QString name
+                = folder + QStringLiteral("/photo%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        if (::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData()) != 0)
+            QFile::copy(first, name);
+    }
+    return first;
+}
+
+void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch &watch)
+{
+    ImageWidget *imgMain = watch.canvases.first();
+    const QString folder = QFileInfo(first).path();
+    QImageReader::setAllocationLimit(ImageFile::allocationLimitMiB);
+
+    // Opening until the first paint of the six canvases.
+    QList<double> opens;
+    for (int i = 0; i < 5; ++i) {
+        const QString file
+                = folder + QStringLiteral("/photo%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        QElapsedTimer timer;
+        watch.reset();
+        timer.start();
+        window.openImage(file);
+        watch.waitAll();
+        opens << ms(timer);
+    }
+    figures.open = median(opens);
+
+    // One nextImage step, and one read of the same file, alternately. A folder changed within
+    // the last three seconds is listed again at every step (its time stamps might not show a
+    // change yet), so the folder is let age that long first, as any folder not just written.
+    const qint64 age = QFileInfo(folder).lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age < 3500)
+        settle(int(3500 - age));
+    QList<double> steps, painted, reads;
+    for (int i = 0; i < 15; ++i) {
+        QElapsedTimer timer;
+        watch.reset();
+        timer.start();
+        window.nextImage();
+        steps << ms(timer);
+        watch.waitAll();
+        painted << ms(timer);
+        timer.start();
+        QImageReader reader(window.currentFileName());
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        reads << ms(timer);
+        if (image.isNull())
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(window.currentFileName()));
+    }
+    figures.step = median(steps);
+    figures.stepPainted = median(painted);
+    figures.read = median(reads);
+
+    // The straightforward paint of drag frames over half the picture.
+    window.openImage(first);
+    watch.reset();
+    watch.waitAll();
+    figures.canvas = imgMain->size();
+    const QRect half = halfPicture(imgMain);
+    // On pixmaps of the canvases' sizes.
+    const QPixmap source = imgMain->pixmap();
+    QPixmap canvas(imgMain->size());
+    QList<QPixmap> previews;
+    for (int i = 1; i < watch.canvases.size(); ++i)
+        previews << QPixmap(watch.canvases.at(i)->size());
+    QList<Reference::Canvas> targets;
+    for (QPixmap &preview : previews)
+        targets.append({&preview, Qt::white});
+    QList<double> referenceFrames;
+    for (int i = 0; i < 7; ++i) {
+        const QRect selection(half.topLeft(), frameEnd(half, i));
+        QElapsedTimer frameTimer;
+        frameTimer.start();
+        Reference::paintFrame(source, {&canvas, Qt::white}, selection, true, Qt::black,
+                              imgMain->font(), targets);
+        referenceFrames << ms(frameTimer);
+    }
+    figures.referenceFrame = median(referenceFrames);
+
+    const auto peak = measurePeak(first, false);
+    figures.peakKiB = peak.first;
+    figures.baseKiB = peak.second;
+    figures.referencePeakKiB = measurePeak(first, true).first;
+}
+// Drag frames over half of each photo, each photo in a window of its own. The sizes take turns
+// by rounds of a few frames, so that a change in the machine's load falls on all of them alike.
+void measureDrags(QList<Figures> &results, const QList<QString> &firsts)
+{
+    struct Rig
+    {
+        std::unique_ptr<WdtMain> window;
+        std::unique_ptr<PaintWatch> watch;
+        QRect half;
+        int next = 0;
+        QList<double> frames;
+    };
+    std::vector<Rig> rigs(size_t(firsts.size()));
+    const auto frame = [](Rig &rig) {
+        ImageWidget *imgMain = rig.watch->canvases.first();
+        QElapsedTimer timer;
+        rig.watch->reset();
+        timer.start();
+        sendMouse(imgMain, QEvent::MouseMove, frameEnd(rig.half, rig.next++), Qt::LeftButton);
+        rig.watch->waitAll();
+        return ms(timer);
+    };
+    for (int i = 0; i < firsts.size(); ++i) {
+        Rig &rig = rigs[size_t(i)];
+        rig.window = std::make_unique<WdtMain>();
+        rig.window->show();
+        rig.watch = std::make_unique<PaintWatch>(rig.window.get());
+        rig.watch->waitAll();
+        rig.watch->reset();
+        rig.window->openImage(firsts.at(i));
+        rig.watch->waitAll();
+        ImageWidget *imgMain = rig.watch->canvases.first();
+        rig.half = halfPicture(imgMain);
+        sendMouse(imgMain, QEvent::MouseButtonPress, rig.half.topLeft(), Qt::LeftButton);
+        results[i].firstFrame = frame(rig);
+    }
+    for (int round = 0; round < 10; ++round) {
+        for (Rig &rig : rigs) {
+            for (int i = 0; i < 5; ++i)
+                rig.frames << frame(rig);
+        }
+    }
+    for (int i = 0; i < firsts.size(); ++i) {
+        Rig &rig = rigs[size_t(i)];
+        results[i].frame = median(rig.frames);
+        // The release, and the repaint that then shows the exact previews.
+        ImageWidget *imgMain = rig.watch->canvases.first();
+        const QPoint end = frameEnd(rig.half, rig.next - 1);
+        QElapsedTimer timer;
+        timer.start();
+        sendMouse(imgMain, QEvent::MouseButtonRelease, end, Qt::NoButton);
+        rig.watch->reset();
+        sendMouse(imgMain, QEvent::MouseMove, end + QPoint(1, 1), Qt::NoButton);
+        rig.watch->waitAll();
+        results[i].release = ms(timer);
+    }
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 3 && arguments.at(1) == QLatin1String("--peak"))
+        return peakRun(arguments.at(2), arguments.contains(QStringLiteral("--reference")));
+
+    QTemporaryDir root;
+    QList<QPair<QString, QSize>> sizes {{QStringLiteral("2MP"), QSize(1632, 1224)},
+                                        {QStringLiteral("24MP"), QSize(5664, 4248)},
+                                        {QStringLiteral("48MP"), QSize(8000, 6000)}};
+    QList<Figures> results;
+    QList<QString> firsts;
+    // For a quick look at some sizes only: ZAVRIX_BENCH_SIZES=2MP,48MP.
+    const QStringList only = qEnvironmentVariable("ZAVRIX_BENCH_SIZES")
+                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!only.isEmpty())
+        sizes.removeIf(
+                [&only](const QPair<QString, QSize> &size) { return !only.contains(size.first); });
+    for (const auto &[label, size] : sizes) {
+        std::fprintf(stderr, "making the %s photo and its folder...\n", qPrintable(label));
+        firsts << makeFolder(root.path(), label, Reference::photo(size, 5));
+    }
+
+    WdtMain window;
+    window.show();
+    PaintWatch watch(&window);
+    watch.waitAll();
+    for (int i = 0; i < sizes.size(); ++i) {
+        std::fprintf(stderr, "measuring %s...\n", qPrintable(sizes.at(i).first));
+        Figures figures;
+        figures.label = sizes.at(i).first;
+        figures.size = sizes.at(i).second;
+        measure(figures, firsts.at(i), window, watch);
+        results << figures;
+    }
+    std::fprintf(stderr, "measuring drag frames...\n");
+    measureDrags(results, firsts);
+
+    QTextStream out(stdout);
+    out << "Zavrix benchmark, medians in ms (Qt " << qVersion() << ", "
+        << QGuiApplication::platformName() << ", main canvas " << results.first().canvas.width()
+        << "x" << results.first().canvas.height() << ")\n\n";
+    out << qSetFieldWidth(0);
+    const auto row = [&out](const QString &name, const QList<QString> &cells) {
+        out << name.leftJustified(34);
+        for (const QString &cell : cells)
+            out << cell.rightJustified(12);
+        out << "\n";
+    };
+    const auto each = [&results](const std::function<QString(const Figures &)> &cell) {
+        QList<QString> cells;
+        for (const Figures &figures : results)
+            cells << cell(figures);
+        return cells;
+    };
+    const auto num = [](double value) {
+        return QString::number(value, 'f', 1);
+    };
+    row(QStringLiteral("photo"), each([](const Figures &f) {
+            return QStringLiteral("%1x%2").arg(f.size.width()).arg(f.size.height());
+        }));
+    row(QStringLiteral("drag frame"), each([&](const Figures &f) { return num(f.frame); }));
+    row(QStringLiteral("  first frame (builds pyramid)"),
+        each([&](const Figures &f) { return num(f.firstFrame); }));
+    row(QStringLiteral("  straightforward frame"),
+        each([&](const Figures &f) { return num(f.referenceFrame); }));
+    row(QStringLiteral("  straightforward / frame"),
+        each([&](const Figures &f) { return num(f.referenceFrame / f.frame) + "x"; }));
+    row(QStringLiteral("  frame / 2MP frame"), each([&](const Figures &f) {
+            return QString::number(f.frame / results.first().frame, 'f', 2) + "x";
+        }));
+    row(QStringLiteral("release until exact previews"),
+        each([&](const Figures &f) { return num(f.release); }));
+    row(QStringLiteral("open until first paint"),
+        each([&](const Figures &f) { return num(f.open); }));
+    row(QStringLiteral("nextImage step"), each([&](const Figures &f) { return num(f.step); }));
+    row(QStringLiteral("  QImageReader::read"),
+        each([&](const Figures &f) { return num(f.read); }));
+    row(QStringLiteral("  step / read"),
+        each([&](const Figures &f) { return QString::number(f.step / f.read, 'f', 2) + "x"; }));
+    row(QStringLiteral("  step until painted"),
+        each([&](const Figures &f) { return num(f.stepPainted); }));
+    row(QStringLiteral("decoded size (MiB)"), each([&](const Figures &f) {
+            return num(double(f.size.width()) * f.size.height() * 4 / 1048576);
+        }));
+    row(QStringLiteral("peak VmHWM (MiB)"),
+        each([&](const Figures &f) { return num(f.peakKiB / 1024.0); }));
+    row(QStringLiteral("  before opening (MiB)"),
+        each([&](const Figures &f) { return num(f.baseKiB / 1024.0); }));
+    row(QStringLiteral("  peak / decoded size"), each([&](const Figures &f) {
+            return QString::number(f.peakKiB * 1024.0
+                                           / (double(f.size.width()) * f.size.height() * 4),
+                                   'f', 2)
+                    + "x";
+        }));
+    row(QStringLiteral("  straightforward peak (MiB)"),
+        each([&](const Figures &f) { return num(f.referencePeakKiB / 1024.0); }));
+    out.flush();
+
+    const Figures &small = results.first();
+    const Figures &large = results.last();
+    const double stepRatio = large.step / large.read;
+    const double peakRatio
+            = large.peakKiB * 1024.0 / (double(large.size.width()) * large.size.height() * 4);
+    out << "\ntargets at 48MP:\n"
+        << "  frame <= 1.5 x 2MP frame:        "
+        << QString::number(large.frame / small.frame, 'f', 2)
+        << (large.frame <= 1.5 * small.frame ? "  met" : "  NOT met") << "\n"
+        << "  >= 30 x faster than straightforward: "
+        << QString::number(large.referenceFrame / large.frame, 'f', 1)
+        << (large.referenceFrame >= 30 * large.frame ? "  met" : "  NOT met") << "\n"
+        << "  step <= 1.15 x read:             " << QString::number(stepRatio, 'f', 2)
+        << (stepRatio <= 1.15 ? "  met" : "  NOT met") << "\n"
+        << "  peak < 2.5 x decoded size:       " << QString::number(peakRatio, 'f', 2)
+        << (peakRatio < 2.5 ? "  met" : "  NOT met") << "\n";
+    return 0;
+}

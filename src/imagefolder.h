@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The image files of one folder at a time, listed again only when the folder has changed, so
+// that stepping through a large folder does not read the whole folder at every step.
+class ImageFolder
+{
+public:
+    // The image files of the folder that holds `path`, by name ignoring case, each written as
+    // the folder's path, the native separator and the name: the same list as list() gives.
+    QStringList filesBeside(const QString &path);
+
+    // A fresh listing of the folder that holds `path`.
+    static QStringList list(const QString &path);
+
+    // How many times the folder has been read, for tests of the cache.
+    int listings() const { return listingCount; }
+
+private:
+    QString folderPath;
+    QDateTime modified;
+    QDateTime changed;
+    bool trusted = false;
+    QStringList files;
+    int listingCount = 0;
+};

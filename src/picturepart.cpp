@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picturepart.h"
+
+#include "picturepyramid.h"
+
+#include <QColorSpace>
+
+PicturePart::PicturePart(const QPixmap &picture)
+    : picture(picture)
+    , rect(picture.rect())
+{ }
+
+bool PicturePart::isSameAs(const PicturePart &other) const
+{
+    return picture.cacheKey() == other.picture.cacheKey() && rect == other.rect;
+}
+
+PicturePart PicturePart::part(const QRect &within, bool moving,
+                              const std::shared_ptr<const PicturePyramid> &pyramid) const
+{
+    if (isNull())
+        return PicturePart();
+    PicturePart result;
+    result.picture = picture;
+    result.moving = moving;
+    result.pyramid = pyramid;
+    // As QPixmap::copy: an empty rectangle, or one that misses the picture, gives all of it.
+    const QRect own(QPoint(0, 0), rect.size());
+    QRect cut = within.isEmpty() ? own : own.intersected(within);
+    if (cut.isEmpty())
+        cut = own;
+    result.rect = cut.translated(rect.topLeft());
+    result.copy = result.rect == rect && copy ? copy : std::make_shared<QPixmap>();
+    return result;
+}
+
+std::shared_ptr<const PicturePyramid> PicturePart::buildPyramid() const
+{
+    return std::make_shared<const PicturePyramid>(picture.toImage());
+}
+
+QPixmap PicturePart::pixmap() const
+{
+    if (isNull())
+        return QPixmap();
+    if (rect == picture.rect())
+        return picture;
+    if (copy->isNull())
+        *copy = picture.copy(rect);
+    return *copy;
+}
+
+QSize PicturePart::scaledSize(const QSize &target) const
+{
+    QSize size = rect.size().scaled(target, Qt::KeepAspectRatio);
+    return size.expandedTo(QSize(1, 1));
+}
+
+QPixmap PicturePart::scaled(const QSize &target, Qt::TransformationMode mode) const
+{
+    if (isNull() || target.isEmpty())
+        return QPixmap();
+    if (rect == picture.rect() || !copy->isNull() || scaledSize(target) == rect.size())
+        return pixmap().scaled(target, Qt::KeepAspectRatio, mode);
+    // On raster platforms toImage() shares the pixmap's pixels, and the view reads the
+    // rectangle of them in place; `whole` keeps them alive while it does.
+    const QImage whole = picture.toImage();
+    if (whole.depth() < 8 || whole.format() == QImage::Format_Indexed8)
+        return pixmap().scaled(target, Qt::KeepAspectRatio, mode);
+    const QImage view(whole.constScanLine(rect.y()) + qsizetype(rect.x()) * (whole.depth() / 8),
+                      rect.width(), rect.height(), whole.bytesPerLine(), whole.format());
+    QImage result = view.scaled(target, Qt::KeepAspectRatio, mode);
+    // The result carries what a copy of the part would carry (a saved avatar writes it): the
+    // copy of one pixel tells what that is.
+    const QImage copied = picture.copy(QRect(rect.topLeft(), QSize(1, 1))).toImage();
+    result.setColorSpace(copied.colorSpace());
+    result.setDotsPerMeterX(copied.dotsPerMeterX());
+    result.setDotsPerMeterY(copied.dotsPerMeterY());
+    result.setOffset(copied.offset());
+    result.setDevicePixelRatio(copied.devicePixelRatio());
+    const QStringList keys = copied.textKeys();
+    for (const QString &key : keys)
+        result.setText(key, copied.text(key));
+    return QPixmap::fromImage(std::move(result));
+}
+
+QImage PicturePart::draft(const QSize &target) const
+{
+    if (!pyramid || isNull())
+        return QImage();
+    const QSize size = scaledSize(target);
+    if (pyramid->levelFor(rect.size(), size) == 0)
+        return QImage();
+    return pyramid->resampled(rect, size);
+}

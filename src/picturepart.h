@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+
+class PicturePyramid;
+
+// A rectangle of a picture that is copied out only when someone asks for the copy. Fitting it
+// into a canvas reads the picture in place, and while the rectangle moves with the pointer a
+// draft can be averaged from the picture's pyramid at a cost that follows the canvas, not the
+// picture. Copies share the one copy of the rectangle once it has been made.
+class PicturePart
+{
+public:
+    PicturePart() = default;
+    // The whole picture.
+    explicit PicturePart(const QPixmap &picture);
+
+    bool isNull() const { return picture.isNull(); }
+    // The rectangle, in picture pixels.
+    QRect area() const { return rect; }
+    QSize size() const { return rect.size(); }
+    // Same picture data and same rectangle: the same pixels.
+    bool isSameAs(const PicturePart &other) const;
+
+    // The part of this part that QPixmap::copy(rect) would copy out of pixmap(): `rect` cut to
+    // the part, the whole part when `rect` is empty or misses it. `moving` marks a part that is
+    // about to be replaced by the next one, which may then be drawn as a draft from `pyramid`.
+    PicturePart part(const QRect &rect, bool moving,
+                     const std::shared_ptr<const PicturePyramid> &pyramid = {}) const;
+    bool isMoving() const { return moving; }
+    // The pyramid of the whole picture this is a part of, for part().
+    std::shared_ptr<const PicturePyramid> buildPyramid() const;
+
+    // The pixels of the part as their own picture.
+    QPixmap pixmap() const;
+    // Exactly pixmap().scaled(target, Qt::KeepAspectRatio, mode), without copying the part.
+    QPixmap scaled(const QSize &target, Qt::TransformationMode mode) const;
+    // The size that scaled() gives.
+    QSize scaledSize(const QSize &target) const;
+    // An area-averaged stand-in for scaled(target, Qt::SmoothTransformation), read from the
+    // pyramid; null when there is no pyramid or it has no level coarser than the picture.
+    QImage draft(const QSize &target) const;
+
+private:
+    QPixmap picture;
+    QRect rect;
+    bool moving = false;
+    std::shared_ptr<const PicturePyramid> pyramid;
+    // Shared by the copies of this part, so that the rectangle is copied out once.
+    std::shared_ptr<QPixmap> copy = std::make_shared<QPixmap>();
+};

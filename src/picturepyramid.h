@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+// A picture and its halvings (each pixel the rounded mean of a 2x2 block of the level below),
+// built once per picture so that a small view of any part of it costs about the view's size,
+// whatever the size of the picture.
+class PicturePyramid
+{
+public:
+    PicturePyramid() = default;
+    explicit PicturePyramid(const QImage &picture);
+
+    bool isNull() const { return levels.isEmpty(); }
+    int levelCount() const { return int(levels.size()); }
+    // Level 0 is the picture itself (as 32-bit pixels), level n is halved n times.
+    QImage level(int n) const { return levels.value(n); }
+    QSize pictureSize() const { return isNull() ? QSize() : levels.first().size(); }
+
+    // The level from which `area` (in picture pixels) still spans at least twice `target`
+    // across and down; 0 when only the picture itself is fine enough.
+    int levelFor(const QSize &area, const QSize &target) const;
+
+    // `area` of the picture (in picture pixels) averaged down to `target`, read from the level
+    // that `levelFor` names. Each target pixel is the area-weighted mean of the level pixels its
+    // footprint covers, partly covered edge pixels by the part covered.
+    QImage resampled(const QRect &area, const QSize &target) const;
+
+    // The 2x2 rounded mean of a 32-bit picture, odd last row and column dropped.
+    static QImage halved(const QImage &picture);
+
+private:
+    QList<QImage> levels;
+};
