@@ -65,6 +65,7 @@ WdtMain::WdtMain(QWidget *parent)
     // the main canvas, which drops the selection being drawn. Reserve room for five digits a side.
     lblSize->setText(sizeText(QSize(88888, 88888)));
     lblSize->setMinimumWidth(lblSize->sizeHint().width());
+    lblSize->setAlignment(Qt::AlignCenter);
     lblSize->clear();
 
     imgMain->setMinimumSize(560, 560);
