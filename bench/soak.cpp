@@ -6,6 +6,7 @@
 // steps and after the last one must not grow apart by more than one decoded photo.
 // Usage: soak [STEPS] [FOLDER]; without a folder, 1,000 photos are made in a temporary one.
 #include "imagewidget.h"
+#include "procstatus.h"
 #include "wdtmain.h"
 
 #include <QApplication>
@@ -23,20 +24,6 @@
 #include <cstdio>
 
 namespace {
-// Kilobytes of a line of /proc/self/status, such as "VmHWM" (the peak resident memory).
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 double mib(qint64 kib)
 {
     return kib / 1024.0;

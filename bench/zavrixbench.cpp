@@ -7,6 +7,7 @@
 // that the tests keep as their yardstick. Times are medians of repeated runs in this process.
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "procstatus.h"
 #include "reference.h"
 #include "wdtmain.h"
 
@@ -46,20 +47,6 @@ double median(QList<double> values)
 double ms(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Peak and current resident memory of this process, in KiB.
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
 }
 
 // Counts the paints of the window's six picture canvases.
