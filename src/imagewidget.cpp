@@ -189,11 +189,8 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent *event)
         releasePos = pos;
         // Shift often goes up before anything repaints; fix the square's corners now so that
         // the square shown at the release is the one that stays.
-        if (squareMode) {
-            const QRect square = Geometry::selectionRect(pressPos, releasePos, true);
-            pressPos = square.topLeft();
-            releasePos = square.topLeft() + QPoint(square.width(), square.height());
-        }
+        if (squareMode)
+            keepCorners(Geometry::selectionRect(pressPos, releasePos, true));
     }
 }
 
@@ -304,17 +301,20 @@ void ImageWidget::fitPicture()
     fittedExact = true;
 }
 
+void ImageWidget::keepCorners(const QRect &square)
+{
+    // Both corners, not only the end point: a square finished after a drag up or to the left has
+    // its top-left corner on the pointer's side, and later paints must rebuild that same square.
+    pressPos = square.topLeft();
+    releasePos = square.topLeft() + QPoint(square.width(), square.height());
+}
+
 void ImageWidget::paintSelection(QPainter &painter, const QPoint &offset)
 {
     const QPoint end = released ? releasePos : currentPos;
     const QRect selection = Geometry::selectionRect(pressPos, end, squareMode);
-    if (squareMode && released) {
-        // Keep both corners: a square finished after a drag up or to the left has its top-left
-        // corner on the pointer's side, and later paints must rebuild that same square.
-        pressPos = selection.topLeft();
-        releasePos = QPoint(selection.left() + selection.width(),
-                            selection.top() + selection.height());
-    }
+    if (squareMode && released)
+        keepCorners(selection);
     if (selection.isEmpty())
         return;
 

@@ -71,6 +71,7 @@ private slots:
 private:
     void renderHint();
     void fitPicture();
+    void keepCorners(const QRect &square);
     void paintSelection(QPainter &painter, const QPoint &offset);
 
     Qt::MouseButtons pressButtons = Qt::NoButton;
