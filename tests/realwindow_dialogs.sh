@@ -10,48 +10,19 @@ set -eu
 program=$1
 shots=$2/realwindow
 
-for tool in Xvfb xdotool xprop import convert compare; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/deps test)"
-        exit 77
-    fi
-done
+# shellcheck source-path=SCRIPTDIR source=xsession.sh
+. "$(dirname "$0")/xsession.sh"
+require_tools Xvfb xdotool xprop import convert compare
 
-work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    [ -n "$app" ] && wait "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && wait "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/app.log" ] && sed 's/^/zavrix: /' "$work/app.log"
-    exit 1
-}
-
-# The server picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-timeout 20 sh -c "until [ -s '$work/display' ]; do sleep 0.1; done" \
-    || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+fail_screenshot "$shots/failed.png"
+start_xvfb
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY || true
 
 # A plain grey photo, so that the only orange and green in the window are the icon buttons.
 convert -size 800x600 xc:gray45 "$work/grey.png"
-mkdir -p "$shots"
 rm -f "$shots"/*.png
 
-"$program" "$work/grey.png" >"$work/app.log" 2>&1 &
-app=$!
+start_program "$program" "$work/grey.png"
 
 # Prints the id of the visible window whose title matches the pattern, waiting up to 20 s.
 window() {
@@ -114,6 +85,8 @@ find_buttons() {
 }
 shoot "$main" "$shots/main.png" find_buttons "$shots/main.png" \
     || fail "icon buttons not found on screen"
+website="" settings="" help="" row=""
+# shellcheck disable=SC1091
 . "$work/buttons"
 echo "buttons: web site x=$website, settings x=$settings, help x=$help, row y=$row"
 

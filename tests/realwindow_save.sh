@@ -10,48 +10,21 @@ set -eu
 program=$1
 build=$2
 
-for tool in Xvfb xdotool convert identify import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is missing (scripts/deps test installs it)"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-    for pid in $app $xvfb; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ ! -s "$work/app.log" ] || sed 's/^/zavrix: /' "$work/app.log" >&2
-    exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=xsession.sh
+. "$(dirname "$0")/xsession.sh"
+require_tools Xvfb xdotool convert identify import
 
 pixel() {
     convert "$1" -format "%[pixel:p{$2,$3}]" info:
 }
 
-# Xvfb picks a free display and writes its number to descriptor 3 once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-timeout 20 sh -c 'until [ -s "$1" ]; do sleep 0.1; done' sh "$work/display" ||
-    fail "Xvfb did not start"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+fail_screenshot "$build/realwindow_save-failed.png"
+start_xvfb
 
 # Top to bottom orange to navy: a colour depends on the row alone, so the picture may move
 # sideways a little and a point still shows the same colour.
 convert -size 1120x1120 gradient:orange-navy "$work/photo.png"
-(cd "$work" && exec env -u QT_QPA_PLATFORM "$program" "$work/photo.png") >"$work/app.log" 2>&1 &
-app=$!
+start_program env -u QT_QPA_PLATFORM -C "$work" "$program" "$work/photo.png"
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'photo\.png' | head -n 1) ||
     fail "the window with the photo never showed"
 sleep 1
@@ -80,6 +53,8 @@ outside_during=$(pixel "$middrag" $((left + 450)) $((top + 450)))
 [ "$outside_before" != "$outside_during" ] ||
     fail "no veil outside the selection mid-drag ($outside_during)"
 
+# X, Y, WIDTH and HEIGHT come from the eval above.
+# shellcheck disable=SC2153
 xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) click --repeat 2 --delay 100 1
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^save an image file$' | head -n 1) ||
     fail "no save dialog after the double click on the 128 preview"
@@ -88,6 +63,7 @@ mkdir "$work/out"
 avatar="$work/out/avatar.png"
 xdotool type --delay 20 "$avatar"
 xdotool key Return
+# shellcheck disable=SC2016
 timeout 20 sh -c 'until [ -s "$1" ]; do sleep 0.1; done' sh "$avatar" ||
     fail "no file written at $avatar"
 sleep 0.5
