@@ -99,7 +99,8 @@ PicturePart ImageWidget::cutPart() const
 
 bool ImageWidget::showsExactPicture() const
 {
-    return fittedExact || fittedFrom.isNull();
+    return fittedFrom.isNull()
+            || (!shownPix.isNull() && shownPix.cacheKey() == scaledPix.cacheKey());
 }
 
 QSize ImageWidget::selectionSize() const
@@ -268,21 +269,17 @@ void ImageWidget::fitPicture()
     if (sourcePix.isNull()) {
         fittedFrom = PicturePart();
         shownPix = scaledPix = QPixmap();
-        fittedExact = false;
         return;
     }
     // The fit is kept until the picture, the canvas size or the smooth flag changes.
-    const bool same
-            = fittedFrom.isSameAs(sourcePix) && fittedFor == size() && fittedSmooth == smooth;
-    if (!same) {
+    if (!fittedFrom.isSameAs(sourcePix) || fittedFor != size() || fittedSmooth != smooth) {
         shownPix = scaledPix = QPixmap();
-        fittedExact = false;
         settled = false;
     }
     fittedFrom = sourcePix;
     fittedFor = size();
     fittedSmooth = smooth;
-    if (fittedExact)
+    if (showsExactPicture())
         return;
     // A moving cut is drawn as a draft until it rests. Fast scaling costs no more than its
     // result and needs no draft.
@@ -298,7 +295,6 @@ void ImageWidget::fitPicture()
     }
     settleTimer->stop();
     shownPix = scaledPixmap();
-    fittedExact = true;
 }
 
 void ImageWidget::keepCorners(const QRect &square)

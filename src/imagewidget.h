@@ -90,7 +90,6 @@ private:
     PicturePart fittedFrom;
     QSize fittedFor;
     bool fittedSmooth = true;
-    bool fittedExact = false;
     PicturePart cutPix;
     // Halvings of the source picture for the drafts of the cut, built at the first drag.
     std::shared_ptr<const PicturePyramid> pyramid;

@@ -23,8 +23,6 @@ public:
     explicit PicturePart(const QPixmap &picture);
 
     bool isNull() const { return picture.isNull(); }
-    // The rectangle, in picture pixels.
-    QRect area() const { return rect; }
     QSize size() const { return rect.size(); }
     // Same picture data and same rectangle: the same pixels.
     bool isSameAs(const PicturePart &other) const;

@@ -251,7 +251,7 @@ QImage PicturePyramid::halved(const QImage &picture)
 int PicturePyramid::levelFor(const QSize &area, const QSize &target) const
 {
     int n = 0;
-    while (n + 1 < levelCount() && (area.width() >> (n + 1)) >= spanFactor * target.width()
+    while (n + 1 < levels.size() && (area.width() >> (n + 1)) >= spanFactor * target.width()
            && (area.height() >> (n + 1)) >= spanFactor * target.height())
         ++n;
     return n;

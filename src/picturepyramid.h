@@ -13,16 +13,11 @@
 class PicturePyramid
 {
 public:
-    PicturePyramid() = default;
     explicit PicturePyramid(const QImage &picture);
 
     bool isNull() const { return levels.isEmpty(); }
-    int levelCount() const { return int(levels.size()); }
-    // Level 0 is the picture itself (as 32-bit pixels), level n is halved n times.
-    QImage level(int n) const { return levels.value(n); }
-    QSize pictureSize() const { return isNull() ? QSize() : levels.first().size(); }
 
-    // The level from which `area` (in picture pixels) still spans at least twice `target`
+    // The level from which `area` (in picture pixels) still spans `target` several times over
     // across and down; 0 when only the picture itself is fine enough.
     int levelFor(const QSize &area, const QSize &target) const;
 
@@ -35,5 +30,6 @@ public:
     static QImage halved(const QImage &picture);
 
 private:
+    // Level 0 is the picture itself (as 32-bit pixels), level n is halved n times.
     QList<QImage> levels;
 };
