@@ -25,6 +25,27 @@ QStringList nameFilters()
 }
 } // namespace
 
+namespace {
+// The same files as ImageFolder::list(), and whether any entry with a picture's name is a link:
+// one read of the folder serves both.
+QStringList imageFiles(const QDir &folder, bool *hasLinks)
+{
+    // With QDir::System a dangling link is listed too; Files alone would leave it out, and its
+    // target may appear later without the folder changing.
+    const QFileInfoList entries = folder.entryInfoList(
+            nameFilters(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QString prefix = folder.path() + QDir::separator();
+    QStringList files;
+    *hasLinks = false;
+    for (const QFileInfo &entry : entries) {
+        *hasLinks = *hasLinks || entry.isSymLink();
+        if (entry.isFile())
+            files << prefix + entry.fileName();
+    }
+    return files;
+}
+} // namespace
+
 QStringList ImageFolder::list(const QString &path)
 {
     const QDir folder = QFileInfo(path).dir();
@@ -49,16 +70,11 @@ QStringList ImageFolder::filesBeside(const QString &path)
     folderPath = folder.path();
     modified = lastModified;
     changed = lastChanged;
-    files = list(path);
-    ++listingCount;
     // Whether an entry is a file can change without the folder changing when the entry is a
     // link, so a folder that holds links to pictures is listed at every step.
-    const QFileInfoList links = folder.entryInfoList(
-            nameFilters(), QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-            QDir::Unsorted);
     bool hasLinks = false;
-    for (const QFileInfo &entry : links)
-        hasLinks = hasLinks || entry.isSymLink();
+    files = imageFiles(folder, &hasLinks);
+    ++listingCount;
     trusted = stamp.exists() && !hasLinks && lastModified.isValid()
             && lastModified.msecsTo(now) > stampGrainMs;
     return files;

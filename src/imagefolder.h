@@ -15,7 +15,7 @@ public:
     // the folder's path, the native separator and the name: the same list as list() gives.
     QStringList filesBeside(const QString &path);
 
-    // A fresh listing of the folder that holds `path`.
+    // A fresh listing of the folder that holds `path`, straight from QDir.
     static QStringList list(const QString &path);
 
     // How many times the folder has been read, for tests of the cache.
