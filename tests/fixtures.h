@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -36,5 +37,19 @@ int countJpegScans(const QByteArray &data);
 
 bool writeFile(const QString &path, const QByteArray &data);
 QByteArray readFile(const QString &path);
+
+// Pictures and files for the widget and window tests.
+QImage solid(const QSize &size, const QColor &color);
+bool writeImage(const QString &path, const QImage &image, const char *format);
+// A 64x32 JPEG, red in its top-left 32x16 block and blue elsewhere, whose EXIF orientation
+// (6: turn 90 degrees clockwise) makes it 32x64 with the red block at the top right.
+bool writeExifRotatedJpeg(const QString &path);
+// An 8000x6000 JPEG: 192 MB once decoded, over Qt's default limit of 128 MiB.
+bool writeLargeJpeg(const QString &path, const QColor &color);
+// A 1x1 GIF: Qt reads GIF but cannot write it.
+bool writeTinyGif(const QString &path);
+bool makeFifo(const QString &path);
+// Colours equal within `tolerance` per channel, as lossy formats keep them.
+bool near(const QColor &a, const QColor &b, int tolerance = 24);
 
 } // namespace Fixtures

@@ -85,7 +85,7 @@ QString makeBadInput(const QString &kind, const QDir &dir)
 
     if (kind == QLatin1String("pipe")) {
         const QString path = dir.filePath(QStringLiteral("b-pipe.png"));
-        return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0 ? path : QString();
+        return Fixtures::makeFifo(path) ? path : QString();
     }
     if (kind == QLatin1String("device")) {
         link(QStringLiteral("b-zero.png"), QStringLiteral("/dev/zero"));

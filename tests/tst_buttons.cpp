@@ -3,6 +3,7 @@
 #include "dlghelp.h"
 #include "dlgsettings.h"
 #include "imagewidget.h"
+#include "urlspy.h"
 #include "wdtmain.h"
 #include "weblinks.h"
 
@@ -13,18 +14,6 @@
 #include <QTimer>
 
 #include <functional>
-
-// Records what QDesktopServices would hand to a browser.
-class UrlSpy : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void openUrl(const QUrl &url) { urls << url; }
-};
 
 // Runs `answer` on each modal dialog that shows up, from inside its event loop, and makes
 // sure the dialog closes afterwards, so that a dialog that ignores the answer fails the test

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dlghelp.h"
 #include "dlgsettings.h"
+#include "urlspy.h"
 #include "weblinks.h"
 
 #include <QApplication>
@@ -16,18 +17,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-
-// Records what QDesktopServices would hand to a browser.
-class UrlSpy : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void openUrl(const QUrl &url) { urls << url; }
-};
 
 class TestDialogs : public QObject
 {

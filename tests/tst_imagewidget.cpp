@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imagefixtures.h"
+#include "fixtures.h"
 #include "imagewidget.h"
+#include "pipeguard.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixtures.h"
 #include "imagewidget.h"
 #include "wdtmain.h"
 
@@ -37,18 +38,6 @@ QImage detailedPicture(const QSize &size)
 QImage rgb(const QPixmap &pixmap)
 {
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 void move(QWidget *widget, const QPoint &pos, Qt::KeyboardModifiers modifiers)
@@ -379,12 +368,12 @@ void TestSave::saveFails()
     QFETCH(bool, readOnlyFolder);
     const QByteArray kept("keep me");
     if (!existing.isEmpty())
-        QVERIFY(writeFile(dir.filePath(existing), kept));
+        QVERIFY(Fixtures::writeFile(dir.filePath(existing), kept));
     if (readOnlyFolder) {
         const QString folder = QFileInfo(dir.filePath(typed)).path();
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        if (writeFile(folder + QStringLiteral("/probe"), kept)) {
+        if (Fixtures::writeFile(folder + QStringLiteral("/probe"), kept)) {
             QFile::remove(folder + QStringLiteral("/probe"));
             QSKIP("This user writes into read-only folders (root?); the regular-file row stands "
                   "for an unwritable folder");
@@ -408,13 +397,13 @@ void TestSave::saveFails()
     if (existing.isEmpty())
         QVERIFY(!QFileInfo::exists(path));
     else
-        QCOMPARE(contents(dir.filePath(existing)), kept);
+        QCOMPARE(Fixtures::readFile(dir.filePath(existing)), kept);
 }
 
 void TestSave::noSuffixAsksBeforeReplacing()
 {
     const QByteArray kept("keep me");
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("taken.png")), kept));
+    QVERIFY(Fixtures::writeFile(dir.filePath(QStringLiteral("taken.png")), kept));
     select(QPoint(10, 10), QPoint(210, 110), false);
 
     DialogDriver driver;
@@ -428,7 +417,7 @@ void TestSave::noSuffixAsksBeforeReplacing()
     QVERIFY2(driver.questions.first().contains(QLatin1String("taken.png")),
              qPrintable(driver.questions.first()));
     QVERIFY(driver.warnings.isEmpty());
-    QCOMPARE(contents(dir.filePath(QStringLiteral("taken.png"))), kept);
+    QCOMPARE(Fixtures::readFile(dir.filePath(QStringLiteral("taken.png"))), kept);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("taken"))));
 }
 

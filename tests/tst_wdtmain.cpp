@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixtures.h"
 #include "geometry.h"
-#include "imagefixtures.h"
 #include "imagewidget.h"
+#include "pipeguard.h"
 #include "wdtmain.h"
 #include "weblinks.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
