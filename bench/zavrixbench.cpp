@@ -102,12 +102,37 @@ void settle(int msToWait)
 }
 
 // Half the picture as the main canvas shows it: its middle half across, all of it down.
-QRect halfPicture(ImageWidget *imgMain)
+// The middle half across, all of it down, of a picture of `source` size fitted into `canvas`.
+QRect halfPicture(const QSize &canvas, const QSize &source)
 {
-    const QSize fitted = imgMain->scaledPixmap().size();
-    const QPoint offset = Reference::offset(imgMain->size(), fitted);
+    const QSize fitted = source.scaled(canvas, Qt::KeepAspectRatio);
+    const QPoint offset = Reference::offset(canvas, fitted);
     return QRect(offset.x() + fitted.width() / 4, offset.y(), fitted.width() / 2, fitted.height());
 }
+
+QRect halfPicture(ImageWidget *imgMain)
+{
+    return halfPicture(imgMain->size(), imgMain->pixmap().size());
+}
+
+// Pixmaps of the six canvases' sizes for the straightforward paint to draw on.
+struct ReferenceSurfaces
+{
+    explicit ReferenceSurfaces(const QList<ImageWidget *> &canvases)
+        : canvas(canvases.first()->size())
+    {
+        for (int i = 1; i < canvases.size(); ++i)
+            previews << QPixmap(canvases.at(i)->size());
+        for (QPixmap &preview : previews)
+            targets.append({&preview, Qt::white});
+    }
+    ReferenceSurfaces(const ReferenceSurfaces &) = delete;
+    ReferenceSurfaces &operator=(const ReferenceSurfaces &) = delete;
+
+    QPixmap canvas;
+    QList<QPixmap> previews;
+    QList<Reference::Canvas> targets; // points into previews
+};
 
 // The end point of frame `i` of a drag over about half the picture: it wobbles by a few
 // pixels, so that every frame has a new cut.
@@ -147,21 +172,12 @@ int peakRun(const QString &file, bool reference)
     if (reference) {
         // The straightforward paint: the photo decoded and five drag frames painted.
         const QPixmap source = QPixmap::fromImage(ImageFile::read(file));
-        QPixmap canvas(watch.canvases.first()->size());
-        QList<QPixmap> previews;
-        for (int i = 1; i < watch.canvases.size(); ++i)
-            previews << QPixmap(watch.canvases.at(i)->size());
-        QList<Reference::Canvas> targets;
-        for (QPixmap &preview : previews)
-            targets.append({&preview, Qt::white});
-        const QSize fitted = source.size().scaled(canvas.size(), Qt::KeepAspectRatio);
-        const QPoint offset = Reference::offset(canvas.size(), fitted);
-        const QRect half(offset.x() + fitted.width() / 4, offset.y(), fitted.width() / 2,
-                         fitted.height());
+        ReferenceSurfaces surfaces(watch.canvases);
+        const QRect half = halfPicture(surfaces.canvas.size(), source.size());
         for (int i = 0; i < 5; ++i) {
             const QRect selection(half.topLeft(), frameEnd(half, i));
-            Reference::paintFrame(source, {&canvas, Qt::white}, selection, true, Qt::black, QFont(),
-                                  targets);
+            Reference::paintFrame(source, {&surfaces.canvas, Qt::white}, selection, true, Qt::black,
+                                  QFont(), surfaces.targets);
         }
     } else {
         ImageWidget *imgMain = watch.canvases.first();
@@ -269,20 +285,14 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
     const QRect half = halfPicture(imgMain);
     // On pixmaps of the canvases' sizes.
     const QPixmap source = imgMain->pixmap();
-    QPixmap canvas(imgMain->size());
-    QList<QPixmap> previews;
-    for (int i = 1; i < watch.canvases.size(); ++i)
-        previews << QPixmap(watch.canvases.at(i)->size());
-    QList<Reference::Canvas> targets;
-    for (QPixmap &preview : previews)
-        targets.append({&preview, Qt::white});
+    ReferenceSurfaces surfaces(watch.canvases);
     QList<double> referenceFrames;
     for (int i = 0; i < 7; ++i) {
         const QRect selection(half.topLeft(), frameEnd(half, i));
         QElapsedTimer frameTimer;
         frameTimer.start();
-        Reference::paintFrame(source, {&canvas, Qt::white}, selection, true, Qt::black,
-                              imgMain->font(), targets);
+        Reference::paintFrame(source, {&surfaces.canvas, Qt::white}, selection, true, Qt::black,
+                              imgMain->font(), surfaces.targets);
         referenceFrames << ms(frameTimer);
     }
     figures.referenceFrame = median(referenceFrames);
