@@ -101,6 +101,13 @@ opaque() {
         *) return 1 ;;
     esac
 }
+# 0.7 of full opacity while a dialog is up.
+translucent() {
+    case "$(opacity)" in
+        300647710[0-9]) ;;
+        *) fail "main window opacity during $1: '$(opacity)'" ;;
+    esac
+}
 
 # --- settings: seeded as at start-up, uncheck smoothing, OK ----------------------------------
 xdotool mousemove --window "$main" "$settings" "$row" click 1
@@ -110,11 +117,7 @@ dialog=$(window '^Settings$')
 shoot "$dialog" "$shots/settings.png" has_colour "$shots/settings.png" 'rgb(154,205,50)' \
     || fail "the Settings window shows no yellow-green label"
 smooth_box "$shots/settings.png" "$work/checked.png"
-# 0.7 of full opacity while the dialog is up.
-case "$(opacity)" in
-    300647710[0-9]) ;;
-    *) fail "main window opacity during settings: '$(opacity)'" ;;
-esac
+translucent settings
 
 # The first box's label; clicking it toggles the box.
 xdotool mousemove --window "$dialog" 60 20 click 1
@@ -150,10 +153,7 @@ dialog=$(window '^Help$')
 # The page's dark green title shows once it is painted.
 shoot "$dialog" "$shots/help.png" has_colour "$shots/help.png" '#166E11' \
     || fail "the Help window shows no page title"
-case "$(opacity)" in
-    300647710[0-9]) ;;
-    *) fail "main window opacity during help: '$(opacity)'" ;;
-esac
+translucent help
 xdotool key Escape
 gone '^Help$' || fail "Help did not close on Escape"
 opaque || fail "main window still translucent after help: '$(opacity)'"
