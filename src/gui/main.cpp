@@ -7,6 +7,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // QSettings keeps the user's choices under these two names.
+    QApplication::setOrganizationName(QStringLiteral("zavrix"));
     QApplication::setApplicationName(QStringLiteral("zavrix"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zavrix"));
