@@ -20,6 +20,9 @@ xsession_failshot=""
 app=""
 work=$(mktemp -d)
 applog="$work/app.log"
+# The program remembers its settings and window; each run starts from none and keeps none.
+XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME
 
 xsession_cleanup()
 {

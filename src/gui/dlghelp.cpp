@@ -13,6 +13,13 @@ DlgHelp::DlgHelp(QWidget *parent)
     txtHelp = new QTextEdit;
     txtHelp->setMinimumSize(680, 600);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    // The page is there to be read: keys scroll and select, they do not edit. A read-only
+    // QTextEdit still shows the link and, unlike QTextBrowser, follows none.
+    txtHelp->setReadOnly(true);
+    txtHelp->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtHelp->setAccessibleName(tr("Help page"));
+    txtHelp->setStyleSheet(QStringLiteral("QTextEdit { border: 2px solid #333333; }"
+                                          "QTextEdit:focus { border-color: yellowgreen; }"));
 
     auto *column = new QVBoxLayout;
     column->addWidget(txtHelp);

@@ -40,6 +40,10 @@ DlgSettings::DlgSettings(QWidget *parent)
     colours.setBrush(QPalette::All, QPalette::WindowText,
                      QBrush(QColor(QStringLiteral("YellowGreen")), Qt::SolidPattern));
     setPalette(colours);
+    // The style's focus frame is a faint blue line, lost on black: keyboard users need to see
+    // which box the space bar will toggle.
+    setStyleSheet(QStringLiteral("QCheckBox { padding: 2px; border: 1px solid transparent; }"
+                                 "QCheckBox:focus { border-color: yellowgreen; }"));
 
     setWindowTitle(tr("Settings"));
 

@@ -1,21 +1,66 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "commandline.h"
+#include "translations.h"
 #include "wdtmain.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+// Every option the program understands. A further set of options joins with one more call.
+void setUpParser(QCommandLineParser &parser)
+{
+    CommandLine::addOptions(parser);
+}
+
+QStringList rawArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
     // QSettings keeps the user's choices under these two names.
-    QApplication::setOrganizationName(QStringLiteral("zavrix"));
-    QApplication::setApplicationName(QStringLiteral("zavrix"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("zavrix"));
+    QCoreApplication::setOrganizationName(QStringLiteral("zavrix"));
+    QCoreApplication::setApplicationName(QStringLiteral("zavrix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
-    WdtMain window;
-    window.show();
-    if (argc > 1)
-        window.openImage(QString::fromLocal8Bit(argv[1]));
-    return app.exec();
+    // --help, --version and a mistyped option work on a terminal without a display.
+    bool window = false;
+    {
+        QCommandLineParser probe;
+        setUpParser(probe);
+        window = CommandLine::needsWindow(probe, rawArguments(argc, argv));
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (window)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("zavrix"));
+    Translations::install(app.get());
+
+    QCommandLineParser parser;
+    setUpParser(parser);
+    const int status = CommandLine::answer(parser, QCoreApplication::arguments());
+    if (status >= 0)
+        return status;
+
+    const CommandLine::StartImage start = CommandLine::startImage(parser.positionalArguments());
+    for (const QString &note : start.notes)
+        std::fprintf(stderr, "zavrix: %s\n", qPrintable(note));
+
+    WdtMain mainWindow;
+    mainWindow.show();
+    if (!start.path.isEmpty())
+        mainWindow.openImage(start.path);
+    return app->exec();
 }

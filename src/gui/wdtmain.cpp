@@ -9,6 +9,8 @@
 #include "picturepart.h"
 #include "weblinks.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -23,6 +25,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTime>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -102,9 +105,9 @@ WdtMain::WdtMain(QWidget *parent)
         button->setToolTip(toolTip);
         return button;
     };
-    imgWebsite = makeButton(QStringLiteral("website"), QStringLiteral(":/icons/website"),
-                            tr("goto ") + WebLinks::host()
-                                    + tr(" , more simple and practic applications"));
+    imgWebsite = makeButton(
+            QStringLiteral("website"), QStringLiteral(":/icons/website"),
+            tr("goto %1 , more simple and practic applications").arg(WebLinks::host()));
     imgDonate
             = makeButton(QStringLiteral("donate"), QStringLiteral(":/icons/donate"), tr("donate"));
     imgSettings = makeButton(QStringLiteral("settings"), QStringLiteral(":/icons/settings"),
@@ -168,6 +171,90 @@ WdtMain::WdtMain(QWidget *parent)
     for (ImageWidget *button : {imgWebsite, imgDonate, imgSettings, imgHelp})
         connect(button, &ImageWidget::sigSingleClick, this, &WdtMain::sltImgButtonClick);
     connect(this, &WdtMain::sigKeyShift, imgMain, &ImageWidget::sltKeyShift);
+
+    setUpShortcuts();
+    setUpAccessibility();
+    restoreSettings();
+}
+
+namespace {
+const QString smoothKey = QStringLiteral("smoothScaling");
+const QString hintKey = QStringLiteral("mainImageHint");
+const QString geometryKey = QStringLiteral("window/geometry");
+} // namespace
+
+void WdtMain::setUpShortcuts()
+{
+    // Qt's standard keys where the platform has them, and the usual key where it has none (no
+    // desktop but macOS binds Preferences).
+    const auto addShortcut = [this](QKeySequence::StandardKey standard, const QKeySequence &usual,
+                                    const auto &run) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+        if (!keys.contains(usual))
+            keys << usual;
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, run);
+        addAction(action);
+    };
+    addShortcut(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O),
+                [this] { sltImgClickOpen(imgMain); });
+    addShortcut(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    addShortcut(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1),
+                [this] { sltImgButtonClick(imgHelp); });
+    addShortcut(QKeySequence::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma),
+                [this] { sltImgButtonClick(imgSettings); });
+}
+
+void WdtMain::setUpAccessibility()
+{
+    imgMain->setAccessibleName(tr("Main image"));
+    imgMain->setAccessibleDescription(
+            tr("The picture to cut avatars from. Drag over it to select, double-click it to "
+               "open another picture."));
+    imgFree->setAccessibleName(tr("Free preview"));
+    imgFree->setAccessibleDescription(
+            tr("The selection with its own proportions. Double-click it to save it."));
+    for (ImageWidget *preview : {img48, img56, img73, img128}) {
+        const int side = preview->minimumWidth();
+        preview->setAccessibleName(tr("%1 by %2 avatar preview").arg(side).arg(side));
+        preview->setAccessibleDescription(
+                tr("The selection as a %1 by %2 pixel avatar. Double-click it to save it.")
+                        .arg(side)
+                        .arg(side));
+    }
+    lblSize->setAccessibleName(tr("Selection size"));
+    for (ImageWidget *button : {imgWebsite, imgDonate, imgSettings, imgHelp})
+        button->setAccessibleName(button->toolTip());
+}
+
+void WdtMain::applyChoices(bool smooth, bool hint)
+{
+    for (ImageWidget *canvas : {imgMain, imgFree, img48, img56, img73, img128})
+        canvas->setSmoothTransformation(smooth);
+    if (hint)
+        imgMain->setHint(true, tr("drag in to open"), hintGreen, 120, 30, hintPink);
+    else
+        imgMain->setHint(false, QStringLiteral("hint text"), hintRed, 100, 40, hintPink);
+    QSettings settings;
+    settings.setValue(smoothKey, smooth);
+    settings.setValue(hintKey, hint);
+}
+
+void WdtMain::restoreSettings()
+{
+    const QSettings settings;
+    if (settings.contains(smoothKey) || settings.contains(hintKey))
+        applyChoices(settings.value(smoothKey, true).toBool(),
+                     settings.value(hintKey, false).toBool());
+    restoreGeometry(settings.value(geometryKey).toByteArray());
+}
+
+void WdtMain::closeEvent(QCloseEvent *event)
+{
+    QSettings().setValue(geometryKey, saveGeometry());
+    event->accept();
 }
 
 QString WdtMain::samplePath(int second)
@@ -291,16 +378,8 @@ void WdtMain::sltImgButtonClick(ImageWidget *button)
         setWindowOpacity(0.7);
         dialog->setSmoothChecked(imgFree->smoothTransformation());
         dialog->setTooltipChecked(imgMain->isHintEnabled());
-        if (dialog->exec() == QDialog::Accepted) {
-            const bool smooth = dialog->isSmoothChecked();
-            for (ImageWidget *canvas : {imgMain, imgFree, img48, img56, img73, img128})
-                canvas->setSmoothTransformation(smooth);
-            if (dialog->isTooltipChecked())
-                imgMain->setHint(true, QStringLiteral("drag in to open"), hintGreen, 120, 30,
-                                 hintPink);
-            else
-                imgMain->setHint(false, QStringLiteral("hint text"), hintRed, 100, 40, hintPink);
-        }
+        if (dialog->exec() == QDialog::Accepted)
+            applyChoices(dialog->isSmoothChecked(), dialog->isTooltipChecked());
         dialog.reset();
         setWindowOpacity(1.0);
     } else if (tag == QLatin1String("help")) {

@@ -45,10 +45,16 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     int currentPosition() const;
     QString sizeText(const QSize &size) const;
+    void setUpShortcuts();
+    void setUpAccessibility();
+    // The two choices of the settings dialog, applied to the canvases and remembered.
+    void applyChoices(bool smooth, bool hint);
+    void restoreSettings();
 
     ImageWidget *imgWebsite = nullptr;
     ImageWidget *imgDonate = nullptr;

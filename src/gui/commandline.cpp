@@ -1,0 +1,146 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commandline.h"
+
+#include "imagefolder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace CommandLine {
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+// Options that QApplication takes out of the arguments itself; before it has, they must not
+// count as mistakes.
+bool isToolkitOption(const QString &name)
+{
+    static const QStringList names = {
+            QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+            QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+            QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+            QStringLiteral("qwindowtitle"),    QStringLiteral("reverse"),
+            QStringLiteral("session"),         QStringLiteral("style"),
+            QStringLiteral("stylesheet"),      QStringLiteral("widgetcount"),
+            QStringLiteral("display"),         QStringLiteral("geometry"),
+            QStringLiteral("title"),           QStringLiteral("name"),
+            QStringLiteral("visual"),          QStringLiteral("sync"),
+    };
+    return names.contains(name);
+}
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+QString cannotOpen(const QString &argument, const QString &reason)
+{
+    return tr("Cannot open %1: %2; the sample photo stays on show.").arg(argument, reason);
+}
+} // namespace
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+            tr("Turns a photo into avatar pictures: drag a selection over the photo and "
+               "double-click a preview to save it."));
+    // "-platform xcb" is one option to QApplication, not the letters p, l, a...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+            QStringLiteral("IMAGE"),
+            tr("The picture to open: a file, a file:// URL or a folder, whose first picture "
+               "opens."),
+            QStringLiteral("[IMAGE]"));
+}
+
+bool needsWindow(QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return !unknown.isEmpty() && std::all_of(unknown.cbegin(), unknown.cend(), isToolkitOption);
+    }
+    return !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("help-all"))
+            && !parser.isSet(QStringLiteral("version"));
+}
+
+int answer(QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.parse(arguments)) {
+        print(stderr, parser.errorText() + QLatin1String("\n\n") + parser.helpText());
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        print(stdout, parser.helpText());
+        return 0;
+    }
+    // Only Qt knows its own options' help; it prints it and ends the program.
+    if (parser.isSet(QStringLiteral("help-all")))
+        parser.process(arguments);
+    if (parser.isSet(QStringLiteral("version"))) {
+        print(stdout,
+              QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                            QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    return -1;
+}
+
+StartImage startImage(const QStringList &positional)
+{
+    StartImage start;
+    if (positional.isEmpty())
+        return start;
+    for (const QString &extra : positional.mid(1))
+        start.notes << tr("Ignored %1: only the first picture named is opened.").arg(extra);
+
+    const QString argument = positional.first();
+    QString path = argument;
+    // A name that exists is a file even if it looks like a URL; otherwise a URL's scheme decides.
+    const QUrl url(argument);
+    if (!QFileInfo::exists(argument) && url.isValid() && url.scheme().size() > 1) {
+        if (!url.isLocalFile()) {
+            start.notes << cannotOpen(argument, tr("only local files can be opened"));
+            return start;
+        }
+        path = url.toLocalFile();
+    }
+
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        const QStringList pictures = ImageFolder::list(QDir(path).filePath(QStringLiteral(".")));
+        if (pictures.isEmpty()) {
+            start.notes << cannotOpen(argument, tr("the folder holds no picture"));
+            return start;
+        }
+        path = pictures.first();
+    } else if (!info.exists()) {
+        start.notes << cannotOpen(argument, tr("there is no such file"));
+    } else if (!info.isReadable()) {
+        start.notes << cannotOpen(argument, tr("permission denied"));
+    } else if (!info.isFile()) {
+        start.notes << cannotOpen(argument, tr("it is not a regular file"));
+    } else if (!QImageReader(path).canRead()) {
+        start.notes << cannotOpen(argument, tr("it is not a picture that Zavrix can read"));
+    }
+    // A file that cannot be read is still handed on: the window keeps the sample, and browsing
+    // starts from that file's folder, as when it is opened from the window.
+    start.path = path;
+    return start;
+}
+
+} // namespace CommandLine

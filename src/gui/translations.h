@@ -1,0 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QCoreApplication;
+
+// The tool's own texts and Qt's (the file dialogs, the command line's help) in the user's
+// language, where a translation exists.
+namespace Translations {
+
+// Installs both translators on `app`, which owns them. Returns whether the tool's own
+// translation was found (English needs none).
+bool install(QCoreApplication *app);
+
+} // namespace Translations
