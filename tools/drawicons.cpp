@@ -250,11 +250,14 @@ void paintUtilityKnife(QPainter &p)
     p.fillPath(roundedRect(QRectF(6, 3, 84, 7), 3.5), QColor(255, 255, 255, 80));
 }
 
-QImage drawEmblem()
+// The emblem is laid out on 160x160; other sizes are painted afresh at their own resolution,
+// not shrunk from that picture, so edges stay crisp.
+QImage drawEmblem(int side = 160)
 {
-    QImage image = blankImage(160);
+    QImage image = blankImage(side);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 160.0, side / 160.0);
     paintPictureCard(p, QRectF(8, 36, 112, 84));
     paintPictureCard(p, QRectF(80, 88, 74, 60));
     p.save();
@@ -371,7 +374,12 @@ int main(int argc, char *argv[])
     ok = writePng(res.filePath(QStringLiteral("icons/donate")), drawDonate()) && ok;
     ok = writePng(res.filePath(QStringLiteral("icons/settings")), drawSettings()) && ok;
     ok = writePng(res.filePath(QStringLiteral("icons/help")), drawHelp()) && ok;
-    const QImage small = emblem.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    ok = writeFile(res.filePath(QStringLiteral("zavrix.ico")), icoFile(small)) && ok;
+    ok = writeFile(res.filePath(QStringLiteral("zavrix.ico")), icoFile(drawEmblem(64))) && ok;
+    // The desktop's icon theme (hicolor) at the sizes its index lists.
+    res.mkpath(QStringLiteral("hicolor"));
+    for (int side : {48, 64, 128, 256})
+        ok = writePng(res.filePath(QStringLiteral("hicolor/zavrix-%1.png").arg(side)),
+                      drawEmblem(side))
+                && ok;
     return ok ? 0 : 1;
 }

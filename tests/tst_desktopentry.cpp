@@ -1,0 +1,145 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QXmlStreamReader>
+
+// What the desktop learns about the tool from its installed files.
+class TestDesktopEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void mimeTypesAreWhatIsRead();
+    void entryNamesProgramAndIcon();
+    void metainfo();
+    void icons_data();
+    void icons();
+
+private:
+    QString entryValue(const QString &key) const;
+
+    QStringList entryLines;
+};
+
+void TestDesktopEntry::initTestCase()
+{
+    QFile file(QStringLiteral(ZAVRIX_SOURCE_DIR "/res/zavrix.desktop"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    entryLines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+QString TestDesktopEntry::entryValue(const QString &key) const
+{
+    for (const QString &line : entryLines)
+        if (line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    return QString();
+}
+
+// The entry offers the tool for exactly the types its readers take. Qt names some types
+// differently from the shared MIME database (MNG is "image/x-mng" to Qt and "video/x-mng" to
+// the desktop); such a type is looked up by its file-name suffix.
+void TestDesktopEntry::mimeTypesAreWhatIsRead()
+{
+    QSet<QString> listed;
+    for (const QString &type :
+         entryValue(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts))
+        listed << type;
+
+    const QMimeDatabase database;
+    QSet<QString> read;
+    const QList<QByteArray> qtTypes = QImageReader::supportedMimeTypes();
+    for (const QByteArray &qtType : qtTypes) {
+        const QString name = QString::fromLatin1(qtType);
+        QMimeType type = database.mimeTypeForName(name);
+        if (!type.isValid()) {
+            const QString suffix = name.section(u'/', 1).remove(QStringLiteral("x-"));
+            type = database.mimeTypeForFile(QStringLiteral("picture.") + suffix,
+                                            QMimeDatabase::MatchExtension);
+        }
+        QVERIFY2(type.isValid() && !type.isDefault(), qPrintable(name));
+        read << type.name();
+    }
+    const QStringList unread = QStringList((listed - read).values());
+    const QStringList unlisted = QStringList((read - listed).values());
+    QVERIFY2(unread.isEmpty(),
+             qPrintable(QStringLiteral("listed, not read: ") + unread.join(u' ')));
+    QVERIFY2(unlisted.isEmpty(),
+             qPrintable(QStringLiteral("read, not listed: ") + unlisted.join(u' ')));
+    for (const QString &type : listed)
+        QVERIFY2(database.mimeTypeForName(type).isValid(), qPrintable(type));
+}
+
+void TestDesktopEntry::entryNamesProgramAndIcon()
+{
+    QCOMPARE(entryValue(QStringLiteral("Type")), QStringLiteral("Application"));
+    QCOMPARE(entryValue(QStringLiteral("Exec")), QStringLiteral("zavrix %f"));
+    QCOMPARE(entryValue(QStringLiteral("Icon")), QStringLiteral("zavrix"));
+}
+
+void TestDesktopEntry::metainfo()
+{
+    QFile file(QStringLiteral(ZAVRIX_METAINFO));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString id;
+    QString launchable;
+    QString release;
+    QString binary;
+    QString screenshot;
+    bool rated = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == QLatin1String("id"))
+            id = xml.readElementText();
+        else if (name == QLatin1String("launchable"))
+            launchable = xml.readElementText();
+        else if (name == QLatin1String("release") && release.isEmpty())
+            release = xml.attributes().value(QLatin1String("version")).toString();
+        else if (name == QLatin1String("binary"))
+            binary = xml.readElementText();
+        else if (name == QLatin1String("image"))
+            screenshot = xml.readElementText();
+        else if (name == QLatin1String("content_rating"))
+            rated = true;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(QFileInfo(file).fileName(), id + QStringLiteral(".metainfo.xml"));
+    QCOMPARE(launchable, QStringLiteral("zavrix.desktop"));
+    QCOMPARE(binary, QStringLiteral("zavrix"));
+    QCOMPARE(release, QStringLiteral(ZAVRIX_VERSION));
+    QVERIFY(rated);
+    QVERIFY2(screenshot.startsWith(QStringLiteral("http://" ZAVRIX_WEB_HOST "/")),
+             qPrintable(screenshot));
+}
+
+void TestDesktopEntry::icons_data()
+{
+    QTest::addColumn<int>("side");
+    for (int side : {48, 64, 128, 256})
+        QTest::addRow("%d", side) << side;
+}
+
+// Each size of the theme has its own picture: opaque somewhere, transparent in the corners.
+void TestDesktopEntry::icons()
+{
+    QFETCH(int, side);
+    const QImage icon(QStringLiteral(ZAVRIX_SOURCE_DIR "/res/hicolor/zavrix-%1.png").arg(side));
+    QCOMPARE(icon.size(), QSize(side, side));
+    QVERIFY(icon.hasAlphaChannel());
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(icon.pixel(side / 2, side / 2)), 255);
+}
+
+QTEST_MAIN(TestDesktopEntry)
+#include "tst_desktopentry.moc"
