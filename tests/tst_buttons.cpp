@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +107,8 @@ QPushButton *button(QWidget *dialog, const char *name)
 
 void TestButtons::init()
 {
+    // Each test starts the program afresh, without what an earlier one chose.
+    QSettings().clear();
     window = std::make_unique<WdtMain>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

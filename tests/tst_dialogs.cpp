@@ -254,7 +254,7 @@ void TestDialogs::helpLooks()
     QTextEdit *text = view(&dialog);
     QVERIFY(text);
     QCOMPARE(text->minimumSize(), QSize(680, 600));
-    QVERIFY(!text->isReadOnly());
+    QVERIFY(text->isReadOnly());
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         QCOMPARE(dialog.palette().color(group, QPalette::Window), QColor(0, 0, 0));
     // The page keeps the view's own colours.
@@ -364,7 +364,8 @@ void TestDialogs::helpTypingIsForgotten()
         QTextEdit *text = view(&dialog);
         text->setFocus();
         QTest::keyClicks(text, typed);
-        QVERIFY(text->toPlainText().contains(typed));
+        // The page is read-only: typing does not reach it.
+        QVERIFY(!text->toPlainText().contains(typed));
     }
     DlgHelp again(nullptr);
     QVERIFY(!view(&again)->toPlainText().contains(typed));

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dlghelp.h"
 
+#include "focusstyle.h"
+
 #include <QFile>
 #include <QTextEdit>
 #include <QTextStream>
@@ -18,12 +20,13 @@ DlgHelp::DlgHelp(QWidget *parent)
     txtHelp->setReadOnly(true);
     txtHelp->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtHelp->setAccessibleName(tr("Help page"));
-    txtHelp->setStyleSheet(QStringLiteral("QTextEdit { border: 2px solid #333333; }"
-                                          "QTextEdit:focus { border-color: yellowgreen; }"));
 
     auto *column = new QVBoxLayout;
     column->addWidget(txtHelp);
     setLayout(column);
+    // Made after the page became a child, so that it goes after the page, which uses it until
+    // it is deleted.
+    txtHelp->setStyle(new FocusStyle(QColor(QStringLiteral("YellowGreen")), this));
 
     QFile file(QStringLiteral(":/text/texthelp"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dlgsettings.h"
 
+#include "focusstyle.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,12 +42,14 @@ DlgSettings::DlgSettings(QWidget *parent)
     colours.setBrush(QPalette::All, QPalette::WindowText,
                      QBrush(QColor(QStringLiteral("YellowGreen")), Qt::SolidPattern));
     setPalette(colours);
-    // The style's focus frame is a faint blue line, lost on black: keyboard users need to see
-    // which box the space bar will toggle.
-    setStyleSheet(QStringLiteral("QCheckBox { padding: 2px; border: 1px solid transparent; }"
-                                 "QCheckBox:focus { border-color: yellowgreen; }"));
 
     setWindowTitle(tr("Settings"));
+
+    // Made last, so that it is the last child to go: the widgets use it until they are deleted.
+    auto *focus = new FocusStyle(QColor(QStringLiteral("YellowGreen")), this);
+    for (QWidget *widget :
+         std::initializer_list<QWidget *> {chkSmooth, chkTooltip, btnOk, btnCancel})
+        widget->setStyle(focus);
 
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
