@@ -296,11 +296,11 @@ QString AvatarExport::exportPhoto(const QString &photo) const
             QSize largest;
             for (int side : settings.sizes)
                 largest = largest.expandedTo(avatarSize(rect.size(), side));
-            ImageFile::ReadOptions options;
-            options.clipRect = rect;
             const int by = QImageReader::imageFormat(photo) == "jpeg"
                     ? reduction(upright, rect, largest)
                     : 1;
+            ImageFile::ReadOptions options;
+            options.clipRect = rect;
             if (by > 1)
                 options.scaledSize = rect.size() / by;
             cut = ImageFile::read(photo, &error, options);
@@ -343,14 +343,17 @@ int AvatarExport::reduction(const QSize &upright, const QRect &cut, const QSize 
 {
     // Qt lets libjpeg reduce a clip while decoding only when the clip lies on whole pixels of the
     // reduced picture; the picture's own sides must be multiples too, so that this holds however
-    // the photo is turned. Smooth scaling from at least twice the avatar's size keeps the result
-    // within a level or so of scaling the full-size cut.
+    // the photo is turned. The reduced picture is scaled on with the edges of each avatar pixel's
+    // footprint rounded to its coarser pixels, which at a sharp edge costs up to a level or two
+    // for every part of the footprint one reduced pixel is; five of them keep every channel
+    // within 8 levels of scaling the full-size cut.
+    constexpr int margin = 5;
     for (int by : {8, 4, 2}) {
         const bool aligned = cut.x() % by == 0 && cut.y() % by == 0 && cut.width() % by == 0
                 && cut.height() % by == 0 && upright.width() % by == 0
                 && upright.height() % by == 0;
-        if (aligned && cut.width() / by >= 2 * largestAvatar.width()
-            && cut.height() / by >= 2 * largestAvatar.height())
+        if (aligned && cut.width() / by >= margin * largestAvatar.width()
+            && cut.height() / by >= margin * largestAvatar.height())
             return by;
     }
     return 1;
