@@ -58,13 +58,22 @@ Difference difference(const QImage &a, const QImage &b)
                          QStringLiteral("%1: mean %2, max %3").arg(what).arg(d.mean).arg(d.max))); \
     } while (false)
 
-bool writeJpeg(const QString &path, const QImage &image,
-               QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone)
+// A JPEG of `image` as stored, with an EXIF orientation (1 to 8) that turns it upright.
+bool writeJpeg(const QString &path, const QImage &image, int orientation = 1)
 {
-    QImageWriter writer(path, "jpeg");
-    writer.setQuality(90);
-    writer.setTransformation(turn);
-    return writer.write(image);
+    QByteArray jpeg = Fixtures::encode(image, "jpeg", 90);
+    if (orientation != 1) {
+        QByteArray app1("\xFF\xE1\x00\x22"
+                        "Exif\0\0"
+                        "MM\x00\x2A\x00\x00\x00\x08"
+                        "\x00\x01"
+                        "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x01\x00\x00"
+                        "\x00\x00\x00\x00",
+                        36);
+        app1[29] = char(orientation);
+        jpeg.insert(2, app1); // right after the start-of-image marker
+    }
+    return Fixtures::writeFile(path, jpeg);
 }
 
 // What a save from an avatar preview writes for a cut.
@@ -329,22 +338,21 @@ void TestExport::sameNameTwice()
 
 void TestExport::clipFollowsOrientation_data()
 {
-    QTest::addColumn<int>("turn");
-    for (int turn = 0; turn < 8; ++turn)
-        QTest::addRow("transformation %d", turn) << turn;
+    QTest::addColumn<int>("orientation");
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::addRow("EXIF orientation %d", orientation) << orientation;
 }
 
 void TestExport::clipFollowsOrientation()
 {
     // Every EXIF orientation, with a clip in the upright picture's pixels that is asymmetric
     // every way, decoded at full size and reduced.
-    QFETCH(int, turn);
+    QFETCH(int, orientation);
     const QString path = dir.filePath(QStringLiteral("turned.jpg"));
-    QVERIFY(writeJpeg(path, Reference::photo(QSize(512, 384), 4),
-                      QImageIOHandler::Transformations(turn)));
+    QVERIFY(writeJpeg(path, Reference::photo(QSize(512, 384), 4), orientation));
     const QImage whole = ImageFile::read(path);
-    const QSize upright
-            = (turn & QImageIOHandler::TransformationRotate90) ? QSize(384, 512) : QSize(512, 384);
+    // Orientations 5 to 8 turn the picture a quarter.
+    const QSize upright = orientation >= 5 ? QSize(384, 512) : QSize(512, 384);
     QCOMPARE(whole.size(), upright);
     QCOMPARE(ImageFile::uprightSize(path), upright);
 
@@ -366,37 +374,32 @@ void TestExport::clipFollowsOrientation()
 void TestExport::reducedReadStaysClose_data()
 {
     QTest::addColumn<QSize>("photoSize");
-    QTest::addColumn<int>("turn");
+    QTest::addColumn<int>("orientation");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<int>("reduction");
 
-    QTest::newRow("48 MP centred square, an eighth") << QSize(8000, 6000) << 0 << QRect() << 8;
+    QTest::newRow("48 MP centred square, an eighth") << QSize(8000, 6000) << 1 << QRect() << 8;
     QTest::newRow("wide part, a half")
-            << QSize(4096, 3072) << 0 << QRect(1024, 512, 2048, 1024) << 2;
+            << QSize(4096, 3072) << 1 << QRect(1024, 512, 2048, 1024) << 2;
     QTest::newRow("turned, a quarter")
-            << QSize(4096, 3072) << int(QImageIOHandler::TransformationRotate90)
-            << QRect(256, 128, 2560, 3200) << 4;
-    QTest::newRow("mirrored and turned, a quarter")
-            << QSize(4096, 3072) << int(QImageIOHandler::TransformationMirrorAndRotate90) << QRect()
-            << 4;
+            << QSize(4096, 3072) << 6 << QRect(256, 128, 2560, 3200) << 4;
+    QTest::newRow("mirrored and turned, a quarter") << QSize(4096, 3072) << 7 << QRect() << 4;
     QTest::newRow("at the margin, an eighth")
-            << QSize(6400, 5600) << 0 << QRect(640, 320, 5120, 5120) << 8;
+            << QSize(6400, 5600) << 1 << QRect(640, 320, 5120, 5120) << 8;
     QTest::newRow("at the margin, a quarter")
-            << QSize(4096, 3072) << 0 << QRect(1024, 256, 2560, 2560) << 4;
+            << QSize(4096, 3072) << 1 << QRect(1024, 256, 2560, 2560) << 4;
     QTest::newRow("at the margin, a half")
-            << QSize(2048, 1536) << int(QImageIOHandler::TransformationRotate180)
-            << QRect(200, 120, 1280, 1280) << 2;
+            << QSize(2048, 1536) << 3 << QRect(200, 120, 1280, 1280) << 2;
     QTest::newRow("at the margin, turned, wide")
-            << QSize(2048, 1536) << int(QImageIOHandler::TransformationRotate270)
-            << QRect(96, 400, 1280, 640) << 2;
+            << QSize(2048, 1536) << 8 << QRect(96, 400, 1280, 640) << 2;
     QTest::newRow("off the blocks: full size")
-            << QSize(2048, 1536) << 0 << QRect(3, 5, 1001, 1003) << 1;
+            << QSize(2048, 1536) << 1 << QRect(3, 5, 1001, 1003) << 1;
 }
 
 void TestExport::reducedReadStaysClose()
 {
     QFETCH(QSize, photoSize);
-    QFETCH(int, turn);
+    QFETCH(int, orientation);
     QFETCH(QRect, rect);
     QFETCH(int, reduction);
 
@@ -404,8 +407,7 @@ void TestExport::reducedReadStaysClose()
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/big.jpg");
-    QVERIFY(writeJpeg(path, Reference::photo(photoSize, 5),
-                      QImageIOHandler::Transformations(turn)));
+    QVERIFY(writeJpeg(path, Reference::photo(photoSize, 5), orientation));
     const QImage whole = ImageFile::read(path);
     const QRect cut = AvatarExport::cutRect(whole.size(), rect);
 
