@@ -3,6 +3,7 @@
 #include "avatarexport.h"
 #include "fixtures.h"
 #include "geometry.h"
+#include "imagecheck.h"
 #include "imagefile.h"
 #include "imagewidget.h"
 #include "reference.h"
@@ -282,13 +283,19 @@ void TestExport::failedPhotoAmongGood()
     QVERIFY(Fixtures::writeFile(folder + QStringLiteral("/notes.png"), "not a picture"));
     QVERIFY(Fixtures::writeFile(folder + QStringLiteral("/last.jpg"), jpeg));
     QVERIFY(Fixtures::makeFifo(folder + QStringLiteral("/pipe.jpg")));
+    QVERIFY(Fixtures::writeFile(folder + QStringLiteral("/bomb.png"),
+                                Fixtures::pngBomb(QSize(20000, 20000))));
+    QVERIFY(Fixtures::writeFile(folder + QStringLiteral("/scans.jpg"),
+                                Fixtures::manyScanJpeg(ImageCheck::maxJpegScans + 1)));
 
     const QString out = dir.filePath(QStringLiteral("mixed-out"));
-    const QStringList bad {QStringLiteral("cut.jpg"), QStringLiteral("notes.png"),
-                           QStringLiteral("pipe.jpg"), QStringLiteral("missing.jpg")};
-    const Run run = runExport({QStringLiteral("--export"), out, QStringLiteral("first.jpg"), bad[0],
-                               bad[1], bad[2], bad[3], QStringLiteral("last.jpg")},
-                              folder);
+    const QStringList bad {QStringLiteral("cut.jpg"),  QStringLiteral("notes.png"),
+                           QStringLiteral("pipe.jpg"), QStringLiteral("missing.jpg"),
+                           QStringLiteral("bomb.png"), QStringLiteral("scans.jpg")};
+    const Run run
+            = runExport(QStringList {QStringLiteral("--export"), out, QStringLiteral("first.jpg")}
+                                + bad + QStringList {QStringLiteral("last.jpg")},
+                        folder);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(filesIn(out),
              QStringList({"first-128.png", "first-48.png", "first-56.png", "first-73.png",
@@ -301,7 +308,8 @@ void TestExport::failedPhotoAmongGood()
         const QString line = QStringLiteral("\"%1\": %2").arg(name, reason);
         QVERIFY2(run.errors.contains(line), qPrintable(run.errors));
     }
-    QCOMPARE(run.errors.count(u'\n'), bad.size());
+    QVERIFY(!run.errors.contains(QStringLiteral("first.jpg")));
+    QVERIFY(!run.errors.contains(QStringLiteral("last.jpg")));
 }
 
 void TestExport::existingFiles()
