@@ -289,7 +289,8 @@ QString AvatarExport::exportPhoto(const QString &photo) const
         if (whole.isNull())
             return error;
         rect = cutRect(whole.size(), settings.rect);
-        cut = whole.copy(rect);
+        if (!rect.isEmpty())
+            cut = whole.copy(rect);
     } else {
         rect = cutRect(upright, settings.rect);
         if (!rect.isEmpty()) {
@@ -342,11 +343,11 @@ QSize AvatarExport::avatarSize(const QSize &cut, int side)
 int AvatarExport::reduction(const QSize &upright, const QRect &cut, const QSize &largestAvatar)
 {
     // Qt lets libjpeg reduce a clip while decoding only when the clip lies on whole pixels of the
-    // reduced picture; the picture's own sides must be multiples too, so that this holds however
-    // the photo is turned. The reduced picture is scaled on with the edges of each avatar pixel's
-    // footprint rounded to its coarser pixels, which at a sharp edge costs up to a level or two
-    // for every part of the footprint one reduced pixel is; five of them keep every channel
-    // within 8 levels of scaling the full-size cut.
+    // reduced picture; the picture's sides must be multiples too, so that this holds however the
+    // photo is turned. Scaling the reduced cut moves the edges of each avatar pixel's footprint to
+    // the edges of coarser pixels, which shows at sharp edges in the photo: with five reduced
+    // pixels across each avatar pixel it stays within 8 levels of scaling the full-size cut
+    // (with two it reached 11).
     constexpr int margin = 5;
     for (int by : {8, 4, 2}) {
         const bool aligned = cut.x() % by == 0 && cut.y() % by == 0 && cut.width() % by == 0
