@@ -206,6 +206,8 @@ void TestExport::options_data()
             << args({"--export", "out/a/b", "--sizes", "8", photo}) << 0
             << args({"a/b/photo-8.png"}) << QList<QSize> {{8, 8}};
 
+    QTest::newRow("a folder that is a file: nothing written")
+            << args({"--export", "photos/tall.png/out", photo}) << 1 << none << noSizes;
     QTest::newRow("rectangle outside the photo: that photo fails")
             << args({"--export", "out", "--rect", "400,0,10,10", photo}) << 1 << none << noSizes;
 
