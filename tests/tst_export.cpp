@@ -395,10 +395,10 @@ void TestExport::clipFollowsOrientation()
     QCOMPARE(whole.size(), upright);
     QCOMPARE(ImageFile::uprightSize(path), upright);
 
-    const QRect clip(16, 48, 160, 96);
+    const QRect clip(13, 45, 161, 97);
     ImageFile::ReadOptions options;
     options.clipRect = clip;
-    VERIFY_CLOSE(ImageFile::read(path, nullptr, options), whole.copy(clip), "full size");
+    QCOMPARE(ImageFile::read(path, nullptr, options), whole.copy(clip));
     options.scaledSize = clip.size() / 2;
     // Halving inside the decoder is no box filter, so single pixels differ by tens of levels;
     // the grain of the picture makes a clip one pixel out of place differ by several on average.
@@ -431,8 +431,13 @@ void TestExport::reducedReadStaysClose_data()
             << QSize(2048, 1536) << 3 << QRect(200, 120, 1280, 1280) << 2;
     QTest::newRow("at the margin, turned, wide")
             << QSize(2048, 1536) << 8 << QRect(96, 400, 1280, 640) << 2;
-    QTest::newRow("off the blocks: full size")
-            << QSize(2048, 1536) << 1 << QRect(3, 5, 1001, 1003) << 1;
+    QTest::newRow("off the blocks, an eighth")
+            << QSize(8000, 6000) << 1 << QRect(1003, 17, 5121, 4999) << 8;
+    QTest::newRow("off the blocks, a quarter, mirrored and turned")
+            << QSize(4096, 3072) << 5 << QRect(301, 97, 2603, 2711) << 4;
+    QTest::newRow("off the blocks, a half, turned, wide")
+            << QSize(2048, 1536) << 8 << QRect(95, 401, 1283, 641) << 2;
+    QTest::newRow("too small to reduce") << QSize(2048, 1536) << 1 << QRect(3, 5, 1001, 1003) << 1;
 }
 
 void TestExport::reducedReadStaysClose()
@@ -476,6 +481,7 @@ void TestExport::matchesWindowSave_data()
     QTest::newRow("square, png") << QPoint(100, 60) << QPoint(420, 380) << "png";
     QTest::newRow("wide, bmp") << QPoint(30, 200) << QPoint(540, 420) << "bmp";
     QTest::newRow("tall, jpg") << QPoint(300, 10) << QPoint(380, 500) << "jpg";
+    QTest::newRow("tall, png") << QPoint(300, 10) << QPoint(380, 500) << "png";
     QTest::newRow("small, ppm") << QPoint(200, 200) << QPoint(230, 221) << "ppm";
 }
 
@@ -547,7 +553,8 @@ void TestExport::matchesWindowSave()
             const QString what = QStringLiteral("%1 %2").arg(exact ? "exact" : "fast").arg(side);
             const QString mine = out + QStringLiteral("/shot-%1.%2").arg(side).arg(format);
             const QString theirs = saved + QStringLiteral("/%1.%2").arg(side).arg(format);
-            if (exact)
+            // A lossy format is written from the full-size cut, as --exact does.
+            if (exact || format == QLatin1String("jpg"))
                 QCOMPARE(QImage(mine).convertToFormat(QImage::Format_ARGB32),
                          QImage(theirs).convertToFormat(QImage::Format_ARGB32));
             else

@@ -16,8 +16,10 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -34,6 +36,9 @@ const QString overwriteOption = QStringLiteral("overwrite");
 
 // Larger avatars would take hundreds of megabytes per photo in flight.
 constexpr int largestSide = 4096;
+
+// Formats that keep every level of every pixel.
+const QList<QByteArray> losslessFormats {"png", "bmp", "ppm", "tif", "tiff", "xpm"};
 
 QString tr(const char *text)
 {
@@ -120,6 +125,84 @@ private:
     int done = 0;
     int failures = 0;
 };
+
+// The rectangle grown to whole blocks of `by` pixels.
+QRect onBlocks(const QRect &rect, int by)
+{
+    const int left = rect.left() / by * by;
+    const int top = rect.top() / by * by;
+    const int right = (rect.x() + rect.width() + by - 1) / by * by;
+    const int bottom = (rect.y() + rect.height() + by - 1) / by * by;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+struct Tap
+{
+    int index;
+    float weight;
+};
+
+// For each of `count` target pixels along one axis, the source pixels its footprint within
+// [start, start + length) covers, weighted by the part covered; the weights add up to 1.
+QList<QList<Tap>> footprints(double start, double length, int count, int limit)
+{
+    QList<QList<Tap>> result(count);
+    const double step = length / count;
+    for (int i = 0; i < count; ++i) {
+        const double from = start + i * step;
+        const double to = from + step;
+        for (int j = int(std::floor(from)); j < int(std::ceil(to)); ++j) {
+            const double covered = std::min(to, j + 1.0) - std::max(from, double(j));
+            if (covered > 0)
+                result[i].append({std::clamp(j, 0, limit - 1), float(covered / step)});
+        }
+    }
+    return result;
+}
+
+// `area` of `picture`, its edges anywhere between pixels, averaged down to `target`: each target
+// pixel is the mean over its footprint, as Qt's smooth scaling takes it over a whole picture.
+QImage areaScaled(const QImage &picture, const QRectF &area, const QSize &target)
+{
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage source = picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
+                                                        : QImage::Format_RGB32);
+    const QList<QList<Tap>> columns
+            = footprints(area.x(), area.width(), target.width(), source.width());
+    const QList<QList<Tap>> rows
+            = footprints(area.y(), area.height(), target.height(), source.height());
+    const int first = columns.first().first().index;
+    const int last = columns.last().last().index;
+
+    QImage result(target, source.format());
+    std::vector<float> line(size_t(source.width()) * 4);
+    for (int y = 0; y < target.height(); ++y) {
+        std::fill(line.begin(), line.end(), 0.0f);
+        for (const Tap &row : rows[y]) {
+            const auto *pixels = reinterpret_cast<const QRgb *>(source.constScanLine(row.index));
+            for (int x = first; x <= last; ++x) {
+                float *sum = &line[size_t(x) * 4];
+                sum[0] += row.weight * float(qRed(pixels[x]));
+                sum[1] += row.weight * float(qGreen(pixels[x]));
+                sum[2] += row.weight * float(qBlue(pixels[x]));
+                sum[3] += row.weight * float(qAlpha(pixels[x]));
+            }
+        }
+        auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < target.width(); ++x) {
+            float mean[4] = {0, 0, 0, 0};
+            for (const Tap &column : columns[x])
+                for (int c = 0; c < 4; ++c)
+                    mean[c] += column.weight * line[size_t(column.index) * 4 + c];
+            const auto level = [](float value) {
+                return std::clamp(int(value + 0.5f), 0, 255);
+            };
+            out[x] = qRgba(level(mean[0]), level(mean[1]), level(mean[2]),
+                           alpha ? level(mean[3]) : 255);
+        }
+    }
+    return result;
+}
 } // namespace
 
 AvatarExport::AvatarExport(const Settings &settings)
@@ -280,9 +363,10 @@ QString AvatarExport::exportPhoto(const QString &photo) const
     }
 
     QString error;
-    QRect rect;
-    QImage cut;
-    const QSize upright = settings.exact ? QSize() : ImageFile::uprightSize(photo, &error);
+    QRect rect;     // in the upright photo's pixels
+    QImage decoded; // the cut, or the blocks around it reduced while decoding
+    QRectF within;  // the cut in the pixels of `decoded`
+    const QSize upright = ImageFile::uprightSize(photo, &error);
     if (!upright.isValid()) {
         // The window's own read: the same picture, or the same refusal.
         const QImage whole = ImageFile::read(photo, &error);
@@ -290,23 +374,29 @@ QString AvatarExport::exportPhoto(const QString &photo) const
             return error;
         rect = cutRect(whole.size(), settings.rect);
         if (!rect.isEmpty())
-            cut = whole.copy(rect);
+            decoded = whole.copy(rect);
+        within = decoded.rect();
     } else {
         rect = cutRect(upright, settings.rect);
         if (!rect.isEmpty()) {
             QSize largest;
             for (int side : settings.sizes)
                 largest = largest.expandedTo(avatarSize(rect.size(), side));
-            const int by = QImageReader::imageFormat(photo) == "jpeg"
-                    ? reduction(upright, rect, largest)
-                    : 1;
+            // A clip decoded at full size has the very pixels of the whole picture, while a lossy
+            // or one-bit format would make the small differences of a reduced one larger.
+            const bool reducible = !settings.exact && losslessFormats.contains(settings.format)
+                    && QImageReader::imageFormat(photo) == "jpeg";
+            const int by = reducible ? reduction(upright, rect, largest) : 1;
+            const QRect blocks = onBlocks(rect, by);
             ImageFile::ReadOptions options;
-            options.clipRect = rect;
+            options.clipRect = blocks;
             if (by > 1)
-                options.scaledSize = rect.size() / by;
-            cut = ImageFile::read(photo, &error, options);
-            if (cut.isNull())
+                options.scaledSize = blocks.size() / by;
+            decoded = ImageFile::read(photo, &error, options);
+            if (decoded.isNull())
                 return error;
+            within = QRectF(QPointF(rect.topLeft() - blocks.topLeft()) / by,
+                            QSizeF(rect.size()) / by);
         }
     }
     if (rect.isEmpty())
@@ -317,8 +407,10 @@ QString AvatarExport::exportPhoto(const QString &photo) const
                 .arg(settings.rect.height());
 
     for (int side : settings.sizes) {
-        const QImage avatar = cut.scaled(avatarSize(rect.size(), side), Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation);
+        const QSize size = avatarSize(rect.size(), side);
+        const QImage avatar = within == QRectF(decoded.rect())
+                ? decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                : areaScaled(decoded, within, size);
         const QString target = targetPath(photo, side);
         if (!ImageFile::write(avatar, target, &error))
             return tr("\"%1\" could not be written: %2").arg(target, error);
@@ -343,17 +435,15 @@ QSize AvatarExport::avatarSize(const QSize &cut, int side)
 int AvatarExport::reduction(const QSize &upright, const QRect &cut, const QSize &largestAvatar)
 {
     // Qt lets libjpeg reduce a clip while decoding only when the clip lies on whole pixels of the
-    // reduced picture; the picture's sides must be multiples too, so that this holds however the
-    // photo is turned. Scaling the reduced cut moves the edges of each avatar pixel's footprint to
-    // the edges of coarser pixels, which shows at sharp edges in the photo: with five reduced
-    // pixels across each avatar pixel it stays within 8 levels of scaling the full-size cut
-    // (with two it reached 11).
+    // reduced picture, so the cut is read with the blocks around it; the picture's sides must be
+    // multiples too, so that this holds however the photo is turned. Scaling the reduced cut
+    // moves the edges of each avatar pixel's footprint to the edges of coarser pixels, which
+    // shows at sharp edges in the photo: with five reduced pixels across each avatar pixel it
+    // stays within 8 levels of scaling the full-size cut (with two it reached 11).
     constexpr int margin = 5;
     for (int by : {8, 4, 2}) {
-        const bool aligned = cut.x() % by == 0 && cut.y() % by == 0 && cut.width() % by == 0
-                && cut.height() % by == 0 && upright.width() % by == 0
-                && upright.height() % by == 0;
-        if (aligned && cut.width() / by >= margin * largestAvatar.width()
+        if (upright.width() % by == 0 && upright.height() % by == 0
+            && cut.width() / by >= margin * largestAvatar.width()
             && cut.height() / by >= margin * largestAvatar.height())
             return by;
     }

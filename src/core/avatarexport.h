@@ -23,7 +23,7 @@ public:
         // In the photo's upright pixels; empty: the largest centred square.
         QRect rect;
         QByteArray format = "png";
-        // Decode whole photos at full size, for exactly the window's pixels.
+        // Decode at full size, for exactly the window's pixels.
         bool exact = false;
         bool overwrite = false;
         QStringList photos;
@@ -54,7 +54,7 @@ public:
     // The size a save from an avatar preview of `side` pixels writes for a cut of `cut` size.
     static QSize avatarSize(const QSize &cut, int side);
     // By how much a JPEG photo may be reduced while it is decoded (1, 2, 4 or 8), so that what
-    // is scaled down to every avatar stays within a level or so of the full-size cut's result.
+    // is scaled down to every avatar stays within the tolerance of the full-size cut's result.
     static int reduction(const QSize &upright, const QRect &cut, const QSize &largestAvatar);
 
 private:
