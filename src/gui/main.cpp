@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "avatarexport.h"
 #include "commandline.h"
 #include "translations.h"
 #include "wdtmain.h"
@@ -15,6 +16,7 @@ namespace {
 void setUpParser(QCommandLineParser &parser)
 {
     CommandLine::addOptions(parser);
+    AvatarExport::addOptions(parser);
 }
 
 QStringList rawArguments(int argc, char **argv)
@@ -38,7 +40,9 @@ int main(int argc, char **argv)
     {
         QCommandLineParser probe;
         setUpParser(probe);
-        window = CommandLine::needsWindow(probe, rawArguments(argc, argv));
+        // An export makes no window either, so it runs with no display and no platform plugin.
+        window = CommandLine::needsWindow(probe, rawArguments(argc, argv))
+                && !probe.isSet(QStringLiteral("export"));
     }
     std::unique_ptr<QCoreApplication> app;
     if (window)
@@ -53,6 +57,8 @@ int main(int argc, char **argv)
     const int status = CommandLine::answer(parser, QCoreApplication::arguments());
     if (status >= 0)
         return status;
+    if (parser.isSet(QStringLiteral("export")))
+        return AvatarExport::run(parser);
 
     const CommandLine::StartImage start = CommandLine::startImage(parser.positionalArguments());
     for (const QString &note : start.notes)

@@ -1,0 +1,465 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "avatarexport.h"
+
+#include "imagefile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMutex>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+const QString exportOption = QStringLiteral("export");
+const QString sizesOption = QStringLiteral("sizes");
+const QString rectOption = QStringLiteral("rect");
+const QString centreOption = QStringLiteral("centre-square");
+const QString formatOption = QStringLiteral("format");
+const QString exactOption = QStringLiteral("exact");
+const QString overwriteOption = QStringLiteral("overwrite");
+
+// Larger avatars would take hundreds of megabytes per photo in flight.
+constexpr int largestSide = 4096;
+
+// Formats that keep every level of every pixel.
+const QList<QByteArray> losslessFormats {"png", "bmp", "ppm", "tif", "tiff", "xpm"};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("AvatarExport", text);
+}
+
+void printLine(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+}
+
+bool stderrIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return isatty(STDERR_FILENO) == 1;
+#else
+    return false;
+#endif
+}
+
+// Whole numbers separated by commas; false when any is no number.
+bool parseNumbers(const QString &text, QList<int> *numbers)
+{
+    const QStringList parts = text.split(u',');
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int number = part.trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        numbers->append(number);
+    }
+    return true;
+}
+
+// The failures and the progress line on stderr, for any number of threads. The progress line
+// is rewritten in place, so it is shown on a terminal only.
+class Report
+{
+public:
+    explicit Report(int total)
+        : total(total)
+        , progress(stderrIsTerminal())
+    { }
+
+    void failed(const QString &photo, const QString &reason)
+    {
+        const QMutexLocker locker(&mutex);
+        ++failures;
+        ++done;
+        if (progress)
+            std::fputs("\r\033[K", stderr);
+        printLine(tr("Cannot make avatars of \"%1\": %2").arg(photo, reason));
+        showProgress();
+    }
+
+    void written()
+    {
+        const QMutexLocker locker(&mutex);
+        ++done;
+        showProgress();
+    }
+
+    void end()
+    {
+        if (progress && done > 0)
+            std::fputs("\n", stderr);
+    }
+
+    bool anyFailed() const { return failures > 0; }
+
+private:
+    void showProgress()
+    {
+        if (!progress)
+            return;
+        std::fprintf(stderr, "\r%s\033[K",
+                     qUtf8Printable(tr("%1 of %2 photos done").arg(done).arg(total)));
+        std::fflush(stderr);
+    }
+
+    QMutex mutex;
+    const int total;
+    const bool progress;
+    int done = 0;
+    int failures = 0;
+};
+
+// The rectangle grown to whole blocks of `by` pixels.
+QRect onBlocks(const QRect &rect, int by)
+{
+    const int left = rect.left() / by * by;
+    const int top = rect.top() / by * by;
+    const int right = (rect.x() + rect.width() + by - 1) / by * by;
+    const int bottom = (rect.y() + rect.height() + by - 1) / by * by;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+struct Tap
+{
+    int index;
+    float weight;
+};
+
+// For each of `count` target pixels along one axis, the source pixels its footprint within
+// [start, start + length) covers, weighted by the part covered; the weights add up to 1.
+QList<QList<Tap>> footprints(double start, double length, int count, int limit)
+{
+    QList<QList<Tap>> result(count);
+    const double step = length / count;
+    for (int i = 0; i < count; ++i) {
+        const double from = start + i * step;
+        const double to = from + step;
+        for (int j = int(std::floor(from)); j < int(std::ceil(to)); ++j) {
+            const double covered = std::min(to, j + 1.0) - std::max(from, double(j));
+            if (covered > 0)
+                result[i].append({std::clamp(j, 0, limit - 1), float(covered / step)});
+        }
+    }
+    return result;
+}
+
+// `area` of `picture`, its edges anywhere between pixels, averaged down to `target`: each target
+// pixel is the mean over its footprint, as Qt's smooth scaling takes it over a whole picture.
+QImage areaScaled(const QImage &picture, const QRectF &area, const QSize &target)
+{
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage source = picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
+                                                        : QImage::Format_RGB32);
+    const QList<QList<Tap>> columns
+            = footprints(area.x(), area.width(), target.width(), source.width());
+    const QList<QList<Tap>> rows
+            = footprints(area.y(), area.height(), target.height(), source.height());
+    const int first = columns.first().first().index;
+    const int last = columns.last().last().index;
+
+    QImage result(target, source.format());
+    std::vector<float> line(size_t(source.width()) * 4);
+    for (int y = 0; y < target.height(); ++y) {
+        std::fill(line.begin(), line.end(), 0.0f);
+        for (const Tap &row : rows[y]) {
+            const auto *pixels = reinterpret_cast<const QRgb *>(source.constScanLine(row.index));
+            for (int x = first; x <= last; ++x) {
+                float *sum = &line[size_t(x) * 4];
+                sum[0] += row.weight * float(qRed(pixels[x]));
+                sum[1] += row.weight * float(qGreen(pixels[x]));
+                sum[2] += row.weight * float(qBlue(pixels[x]));
+                sum[3] += row.weight * float(qAlpha(pixels[x]));
+            }
+        }
+        auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < target.width(); ++x) {
+            float mean[4] = {0, 0, 0, 0};
+            for (const Tap &column : columns[x])
+                for (int c = 0; c < 4; ++c)
+                    mean[c] += column.weight * line[size_t(column.index) * 4 + c];
+            const auto level = [](float value) {
+                return std::clamp(int(value + 0.5f), 0, 255);
+            };
+            out[x] = qRgba(level(mean[0]), level(mean[1]), level(mean[2]),
+                           alpha ? level(mean[3]) : 255);
+        }
+    }
+    return result;
+}
+} // namespace
+
+AvatarExport::AvatarExport(const Settings &settings)
+    : settings(settings)
+{ }
+
+bool AvatarExport::requested(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            return false;
+        if (argument == "--export" || argument.startsWith("--export="))
+            return true;
+    }
+    return false;
+}
+
+void AvatarExport::addOptions(QCommandLineParser &parser)
+{
+    parser.addOptions({
+            {exportOption,
+             tr("Write avatars of the photos into <folder> instead of opening the window."),
+             tr("folder")},
+            {sizesOption,
+             tr("Avatar sizes in pixels, separated by commas (default: 48,56,73,128)."),
+             tr("sizes")},
+            {rectOption,
+             tr("The part of each photo to use, in the photo's pixels once it is upright "
+                "(default: the largest centred square)."),
+             tr("x,y,width,height")},
+            {{centreOption, QStringLiteral("center-square")},
+             tr("Use the largest centred square of each photo (the default).")},
+            {formatOption, tr("File format of the avatars, such as png or jpg (default: png)."),
+             tr("format")},
+            {exactOption,
+             tr("Decode each photo at full size, for the very pixels a save from the window "
+                "writes (slower).")},
+            {overwriteOption, tr("Replace avatar files that exist already.")},
+    });
+}
+
+bool AvatarExport::settingsFrom(const QCommandLineParser &parser, Settings *settings,
+                                QString *error)
+{
+    const auto refuse = [error](const QString &reason) {
+        *error = reason;
+        return false;
+    };
+    settings->folder = parser.value(exportOption);
+    if (settings->folder.isEmpty())
+        return refuse(tr("--export needs the folder to write the avatars into."));
+    settings->photos = parser.positionalArguments();
+    if (settings->photos.isEmpty())
+        return refuse(tr("No photo was given to make avatars of."));
+
+    if (parser.isSet(sizesOption)) {
+        QList<int> sizes;
+        if (!parseNumbers(parser.value(sizesOption), &sizes))
+            return refuse(tr("--sizes takes whole numbers separated by commas, not \"%1\".")
+                                  .arg(parser.value(sizesOption)));
+        settings->sizes.clear();
+        for (int side : std::as_const(sizes)) {
+            if (side < 1 || side > largestSide)
+                return refuse(tr("An avatar size must be from 1 to %1 pixels, not %2.")
+                                      .arg(largestSide)
+                                      .arg(side));
+            if (!settings->sizes.contains(side))
+                settings->sizes.append(side);
+        }
+    }
+
+    if (parser.isSet(rectOption) && parser.isSet(centreOption))
+        return refuse(tr("--rect and --centre-square cannot be given together."));
+    if (parser.isSet(rectOption)) {
+        QList<int> numbers;
+        const bool parsed = parseNumbers(parser.value(rectOption), &numbers);
+        if (!parsed || numbers.size() != 4 || numbers[0] < 0 || numbers[1] < 0 || numbers[2] < 1
+            || numbers[3] < 1 || qint64(numbers[0]) + numbers[2] > std::numeric_limits<int>::max()
+            || qint64(numbers[1]) + numbers[3] > std::numeric_limits<int>::max())
+            return refuse(tr("--rect takes x,y,width,height in pixels, with a width and height "
+                             "of at least 1, not \"%1\".")
+                                  .arg(parser.value(rectOption)));
+        settings->rect = QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+    }
+
+    if (parser.isSet(formatOption)) {
+        settings->format = parser.value(formatOption).toLower().toLatin1();
+        const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+        // The format becomes the files' suffix, so only a name from the list will do.
+        if (!writable.contains(settings->format))
+            return refuse(tr("\"%1\" is not a format avatars can be written in; these are: %2.")
+                                  .arg(parser.value(formatOption),
+                                       QString::fromLatin1(writable.join(", "))));
+    }
+    settings->exact = parser.isSet(exactOption);
+    settings->overwrite = parser.isSet(overwriteOption);
+    return true;
+}
+
+int AvatarExport::run(const QCommandLineParser &parser)
+{
+    Settings settings;
+    QString error;
+    if (!settingsFrom(parser, &settings, &error)) {
+        printLine(error);
+        printLine(tr("Run with --help to see the options."));
+        return UsageError;
+    }
+    return AvatarExport(settings).exec();
+}
+
+int AvatarExport::exec() const
+{
+    Report report(settings.photos.size());
+    const QFileInfo folder(settings.folder);
+    if ((folder.exists() && !folder.isDir()) || !QDir().mkpath(settings.folder)) {
+        printLine(tr("Cannot make the folder \"%1\" for the avatars.").arg(settings.folder));
+        return SomeFailed;
+    }
+
+    // One photo in flight per core keeps the memory bounded however many photos are given.
+    QThreadPool pool;
+    pool.setMaxThreadCount(QThread::idealThreadCount());
+    QHash<QString, QString> photoOfTarget;
+    for (const QString &photo : settings.photos) {
+        const QString target = targetPath(photo, 0);
+        const auto owner = photoOfTarget.constFind(target);
+        if (owner != photoOfTarget.cend()) {
+            report.failed(photo,
+                          tr("its avatars would replace those of \"%1\", which has the same "
+                             "name.")
+                                  .arg(*owner));
+            continue;
+        }
+        photoOfTarget.insert(target, photo);
+        pool.start([this, photo, &report] {
+            const QString reason = exportPhoto(photo);
+            if (reason.isEmpty())
+                report.written();
+            else
+                report.failed(photo, reason);
+        });
+    }
+    pool.waitForDone();
+    report.end();
+    return report.anyFailed() ? SomeFailed : AllWritten;
+}
+
+QString AvatarExport::exportPhoto(const QString &photo) const
+{
+    if (!settings.overwrite) {
+        for (int side : settings.sizes) {
+            const QString target = targetPath(photo, side);
+            if (QFileInfo::exists(target))
+                return tr("\"%1\" exists already (--overwrite replaces it).").arg(target);
+        }
+    }
+
+    QString error;
+    QRect rect;     // in the upright photo's pixels
+    QImage decoded; // the cut, or the blocks around it reduced while decoding
+    QRectF within;  // the cut in the pixels of `decoded`
+    const QSize upright = ImageFile::uprightSize(photo, &error);
+    if (!upright.isValid()) {
+        // The window's own read: the same picture, or the same refusal.
+        const QImage whole = ImageFile::read(photo, &error);
+        if (whole.isNull())
+            return error;
+        rect = cutRect(whole.size(), settings.rect);
+        if (!rect.isEmpty())
+            decoded = whole.copy(rect);
+        within = decoded.rect();
+    } else {
+        rect = cutRect(upright, settings.rect);
+        if (!rect.isEmpty()) {
+            QSize largest;
+            for (int side : settings.sizes)
+                largest = largest.expandedTo(avatarSize(rect.size(), side));
+            // A clip decoded at full size has the very pixels of the whole picture, while a lossy
+            // or one-bit format would make the small differences of a reduced one larger.
+            const bool reducible = !settings.exact && losslessFormats.contains(settings.format)
+                    && QImageReader::imageFormat(photo) == "jpeg";
+            const int by = reducible ? reduction(upright, rect, largest) : 1;
+            const QRect blocks = onBlocks(rect, by);
+            ImageFile::ReadOptions options;
+            options.clipRect = blocks;
+            if (by > 1)
+                options.scaledSize = blocks.size() / by;
+            decoded = ImageFile::read(photo, &error, options);
+            if (decoded.isNull())
+                return error;
+            within = QRectF(QPointF(rect.topLeft() - blocks.topLeft()) / by,
+                            QSizeF(rect.size()) / by);
+        }
+    }
+    if (rect.isEmpty())
+        return tr("the rectangle %1,%2,%3,%4 lies outside the picture")
+                .arg(settings.rect.x())
+                .arg(settings.rect.y())
+                .arg(settings.rect.width())
+                .arg(settings.rect.height());
+
+    for (int side : settings.sizes) {
+        const QSize size = avatarSize(rect.size(), side);
+        const QImage avatar = within == QRectF(decoded.rect())
+                ? decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                : areaScaled(decoded, within, size);
+        const QString target = targetPath(photo, side);
+        if (!ImageFile::write(avatar, target, &error))
+            return tr("\"%1\" could not be written: %2").arg(target, error);
+    }
+    return QString();
+}
+
+QRect AvatarExport::cutRect(const QSize &upright, const QRect &requested)
+{
+    if (!requested.isEmpty())
+        return requested.intersected(QRect(QPoint(0, 0), upright));
+    const int side = std::min(upright.width(), upright.height());
+    return QRect((upright.width() - side) / 2, (upright.height() - side) / 2, side, side);
+}
+
+QSize AvatarExport::avatarSize(const QSize &cut, int side)
+{
+    // As QImage::scaled sizes a picture kept in proportion, never below one pixel.
+    return cut.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+int AvatarExport::reduction(const QSize &upright, const QRect &cut, const QSize &largestAvatar)
+{
+    // Qt lets libjpeg reduce a clip while decoding only when the clip lies on whole pixels of the
+    // reduced picture, so the cut is read with the blocks around it; the picture's sides must be
+    // multiples too, so that this holds however the photo is turned. Scaling the reduced cut
+    // moves the edges of each avatar pixel's footprint to the edges of coarser pixels, which
+    // shows at sharp edges in the photo: with five reduced pixels across each avatar pixel it
+    // stays within 8 levels of scaling the full-size cut (with two it reached 11).
+    constexpr int margin = 5;
+    for (int by : {8, 4, 2}) {
+        if (upright.width() % by == 0 && upright.height() % by == 0
+            && cut.width() / by >= margin * largestAvatar.width()
+            && cut.height() / by >= margin * largestAvatar.height())
+            return by;
+    }
+    return 1;
+}
+
+QString AvatarExport::targetPath(const QString &photo, int side) const
+{
+    // A file name cannot hold a separator, so the avatars stay inside the folder whatever the
+    // photo is called.
+    const QFileInfo info(photo);
+    const QString base
+            = info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
+    return QDir(settings.folder)
+            .filePath(QStringLiteral("%1-%2.%3")
+                              .arg(base)
+                              .arg(side)
+                              .arg(QString::fromLatin1(settings.format)));
+}
