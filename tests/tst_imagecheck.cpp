@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -314,7 +315,8 @@ void TestImageCheck::seeds_data()
         QTest::newRow(qPrintable(name)) << corpus.filePath(name);
 }
 
-// Each seed reads whole, from its file and from memory, and each cut short is refused.
+// Each seed of a readable format reads whole, from its file and from memory, and each cut short
+// is refused; the others are refused whole.
 void TestImageCheck::seeds()
 {
     QFETCH(QString, path);
@@ -323,6 +325,12 @@ void TestImageCheck::seeds()
 
     QString error;
     const QImage image = ImageFile::read(path, &error);
+    // Formats whose cut files cannot be told from whole ones are not read at all.
+    if (!ImageFile::readableFormats().contains(QString::fromLatin1(QImageReader(path).format()))) {
+        QVERIFY(image.isNull());
+        QVERIFY(!error.isEmpty());
+        return;
+    }
     QVERIFY2(!image.isNull(), qPrintable(error));
     QBuffer buffer(&data);
     QVERIFY(buffer.open(QIODevice::ReadOnly));

@@ -20,7 +20,10 @@ struct JpegLayout
 {
     bool startsLikeJpeg = false; // FF D8
     bool ended = false;          // an end-of-image marker follows the last scan
-    int scans = 0; // start-of-scan markers seen; counting stops once it passes the limit
+    int scans = 0;           // start-of-scan markers seen; counting stops once it passes the limit
+    bool arithmetic = false; // arithmetic-coded: no lower bound on the data holds
+    // A scan holds fewer bytes than the shortest Huffman coding of the blocks it covers.
+    bool scanTooShort = false;
 };
 
 // Walks the marker segments and the entropy-coded data between them without decoding.
@@ -30,6 +33,8 @@ enum class Extent { Whole, Cut, Unknown };
 
 // Whether the file holds all the data of the first frame (the one that is shown).
 Extent gifExtent(QIODevice *device);
+// Whether the chunks run whole up to the end chunk (the pixel data itself is checked by libpng).
+Extent pngExtent(QIODevice *device);
 // Whether the file is long enough for the uncompressed pixel rows its header declares.
 Extent bmpExtent(QIODevice *device);
 // Whether the text holds a hex byte for every byte of a `width` x `height` bitmap.
@@ -37,7 +42,8 @@ Extent xbmExtent(QIODevice *device, int width, int height);
 
 // Why the picture behind `reader` must not be decoded, or an empty string. Qt's readers show a
 // cut JPEG, GIF, BMP or XBM file with the missing part blank, and damaged content is to be
-// treated as an unreadable file.
+// treated as an unreadable file. A JPEG whose last scan is not followed by an end marker passes
+// here: only decoding tells whether its scans are whole (see ImageFile).
 QString refusal(QImageReader &reader);
 
 } // namespace ImageCheck
