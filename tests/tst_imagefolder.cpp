@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -39,6 +41,8 @@ private slots:
     void namesAsAFreshListing();
     void steppingDoesNotListAgain();
     void largeFolderListedOnce();
+    void links_data();
+    void links();
 };
 
 void TestImageFolder::followsChanges_data()
@@ -149,6 +153,64 @@ void TestImageFolder::largeFolderListedOnce()
     for (const QString &path : fresh)
         QCOMPARE(folder.filesBeside(path), fresh);
     QCOMPARE(folder.listings(), 1);
+}
+
+void TestImageFolder::links_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("listings"); // readings of the folder after the first
+    QTest::newRow("nothing changes") << QStringLiteral("none") << 0;
+    QTest::newRow("a dangling link's target appears") << QStringLiteral("appear") << 1;
+    QTest::newRow("a link's target is removed") << QStringLiteral("remove") << 1;
+    QTest::newRow("a link's target becomes a folder") << QStringLiteral("folder") << 1;
+    QTest::newRow("a link's target is replaced by another file") << QStringLiteral("replace") << 0;
+}
+
+// A folder that holds links among its pictures is not listed again at every step, and the list
+// still equals a fresh listing when what a link leads to changes outside the folder.
+void TestImageFolder::links()
+{
+    QFETCH(QString, change);
+    QFETCH(int, listings);
+
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString path = dir.path();
+    for (const char *name : {"a.jpg", "b.png"})
+        touch(path + QLatin1Char('/') + QLatin1String(name));
+    const QString target = elsewhere.filePath(QStringLiteral("target.png"));
+    const QString missing = elsewhere.filePath(QStringLiteral("missing.png"));
+    if (change != QLatin1String("appear"))
+        touch(target);
+    QVERIFY(QFile::link(target, path + QStringLiteral("/linked.png")));
+    QVERIFY(QFile::link(missing, path + QStringLiteral("/dangling.png")));
+    stamp(path, QDateTime::currentSecsSinceEpoch() - 3600);
+
+    ImageFolder folder;
+    const QString current = path + QStringLiteral("/a.jpg");
+    QCOMPARE(folder.filesBeside(current), ImageFolder::list(current));
+    QCOMPARE(folder.filesBeside(current), ImageFolder::list(current));
+    QCOMPARE(folder.listings(), 1);
+
+    if (change == QLatin1String("appear")) {
+        touch(target);
+        touch(missing);
+    } else if (change == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(target));
+    } else if (change == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(target));
+        QVERIFY(QDir().mkdir(target));
+    } else if (change == QLatin1String("replace")) {
+        touch(elsewhere.filePath(QStringLiteral("other.png")));
+        QCOMPARE(::rename(QFile::encodeName(elsewhere.filePath(QStringLiteral("other.png")))
+                                  .constData(),
+                          QFile::encodeName(target).constData()),
+                 0);
+    }
+
+    for (int step = 0; step < 5; ++step)
+        QCOMPARE(folder.filesBeside(current), ImageFolder::list(current));
+    QCOMPARE(folder.listings(), 1 + listings);
 }
 
 QTEST_MAIN(TestImageFolder)
