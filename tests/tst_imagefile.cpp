@@ -4,6 +4,9 @@
 #include "imagefile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -67,6 +70,9 @@ private slots:
     void uprightSize_data();
     void uprightSize();
     void threads();
+    void realWorld_data();
+    void realWorld();
+    void realWorldOrientation();
 };
 
 void TestImageFile::formats_data()
@@ -341,6 +347,58 @@ void TestImageFile::threads()
     for (auto &thread : threads)
         QVERIFY(thread->wait(120000));
     QCOMPARE(mismatches, std::vector<int>(workers, 0));
+}
+
+void TestImageFile::realWorld_data()
+{
+    QTest::addColumn<QString>("folder");
+    // Test pictures of Debian packages (scripts/deps test installs them), hostile ones among
+    // them; a folder that is not there is skipped.
+    const char *const folders[] = {
+            "/usr/libexec/installed-tests/gdk-pixbuf",
+            "/usr/share/go-1.19/src/image",
+            "/usr/share/gocode/src/golang.org/x/image/testdata",
+            "/usr/share/gocode/src/github.com/rwcarlsen/goexif",
+            "/usr/share/doc/afl++-doc/afl/testcases/images",
+            "/usr/share/doc/imagemagick-6-common/html/images",
+    };
+    for (const char *folder : folders)
+        QTest::newRow(folder) << QString::fromLatin1(folder);
+}
+
+// Every file either reads, at the size its header gives, or is refused with a reason.
+void TestImageFile::realWorld()
+{
+    QFETCH(QString, folder);
+    if (!QFileInfo(folder).isDir())
+        QSKIP("the package with these pictures is not installed");
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    int read = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString error;
+        const QImage image = ImageFile::read(path, &error);
+        QVERIFY2(image.isNull() != error.isEmpty(), qPrintable(path));
+        if (image.isNull())
+            continue;
+        ++read;
+        QCOMPARE(ImageFile::uprightSize(path), image.size());
+    }
+    QVERIFY(read > 0);
+}
+
+// Camera files that store their orientation as a LONG show upright.
+void TestImageFile::realWorldOrientation()
+{
+    const QDir folder(QStringLiteral("/usr/libexec/installed-tests/gdk-pixbuf"));
+    if (!folder.exists(QStringLiteral("bug725582-testrotate.jpg")))
+        QSKIP("gdk-pixbuf-tests is not installed");
+    for (const char *name : {"bug725582-testrotate.jpg", "bug143608-comment.jpg"}) {
+        QString error;
+        const QImage image = ImageFile::read(folder.filePath(QLatin1String(name)), &error);
+        QVERIFY2(!image.isNull(), qPrintable(error));
+        QCOMPARE(image.size(), QSize(428, 640));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImageFile)
