@@ -155,6 +155,13 @@ int main(int argc, char **argv)
              [&] {
                  return encode(mono, "wbmp");
              }},
+            {"shapes.svg",
+             [] {
+                 return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" "
+                                   "height=\"16\"><rect width=\"12\" height=\"16\" "
+                                   "fill=\"red\"/><circle cx=\"18\" cy=\"8\" r=\"5\" "
+                                   "fill=\"blue\"/></svg>\n");
+             }},
             {"icon.icns",
              [&] {
                  return encode(square, "icns");
