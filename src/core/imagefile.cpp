@@ -439,6 +439,49 @@ QString openFilter(const QString &named)
     return entries.join(QStringLiteral(";;"));
 }
 
+namespace {
+bool writeAll(int fd, const QByteArray &bytes, QString *error)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count
+                = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return fail(error, qt_error_string(count < 0 ? errno : ENOSPC));
+        written += count;
+    }
+    return true;
+}
+
+// Overwrites a regular file with `bytes`. The room for them is claimed before the old content
+// is touched, so that a full disk leaves the file as it was where the file system can tell.
+bool writeInPlace(const QByteArray &bytes, const QString &fileName, QString *error)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return fail(error, qt_error_string(errno));
+    const auto closer = qScopeGuard([fd] { ::close(fd); });
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        return fail(error, qt_error_string(errno));
+    if (!S_ISREG(status.st_mode))
+        return fail(error, tr("\"%1\" is not a regular file").arg(QFileInfo(fileName).fileName()));
+    if (bytes.size() > status.st_size) {
+        const int result = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        if (result != 0 && result != EOPNOTSUPP && result != EINVAL)
+            return fail(error, qt_error_string(result));
+    }
+    if (!writeAll(fd, bytes, error))
+        return false;
+    if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+        return fail(error, qt_error_string(errno));
+    return true;
+}
+} // namespace
+
 bool write(const QImage &image, const QString &fileName, QString *error)
 {
     setUp();
@@ -478,24 +521,18 @@ bool write(const QImage &image, const QString &fileName, QString *error)
                             .arg(QString::fromLatin1(format).toUpper()));
 
     QSaveFile file(fileName);
-    // Where the folder takes no new file, an existing writable file is written in place.
-    file.setDirectWriteFallback(target.exists());
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Where the folder takes no new file beside it, an existing writable file is written
+        // in place.
+        if (target.exists() && !QFileInfo(target.path()).isWritable())
+            return writeInPlace(encoded, fileName, error);
         return fail(error, file.errorString());
+    }
     // Written straight to the descriptor, so that a failed write names its reason (a full disk,
     // the file-size limit) instead of QFile's "Unknown error" for a short write.
-    qint64 written = 0;
-    while (written < encoded.size()) {
-        const ssize_t count = ::write(file.handle(), encoded.constData() + written,
-                                      size_t(encoded.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const QString reason = qt_error_string(count < 0 ? errno : ENOSPC);
-            file.cancelWriting();
-            return fail(error, reason);
-        }
-        written += count;
+    if (!writeAll(file.handle(), encoded, error)) {
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit())
         return fail(error, file.errorString());
