@@ -92,6 +92,9 @@ void TestImageCheck::jpegLayout_data()
     QTest::newRow("cut in the data") << soi + sos + data << true << false << 1;
     QTest::newRow("cut in a scan header") << soi + sos.left(6) << true << false << 1;
     QTest::newRow("cut in a segment") << soi + app0.left(5) << true << false << 0;
+    // Found by the fuzzer: the frame's length runs past the end of the file.
+    QTest::newRow("cut in a frame header")
+            << soi + QByteArray::fromHex("ffc2001108ffd9") << true << false << 0;
     QTest::newRow("cut in a marker") << soi + QByteArray::fromHex("ff") << true << false << 0;
     QTest::newRow("start of image alone") << soi << true << false << 0;
     QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n") << false << false << 0;

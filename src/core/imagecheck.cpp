@@ -196,10 +196,15 @@ struct JpegFrame
         progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
         if (length < 8)
             return false;
-        in.get(); // sample precision
-        height = qint64(in.get()) << 8 | in.get();
-        width = qint64(in.get()) << 8 | in.get();
-        const int count = in.get();
+        int header[6]; // precision, height, width, component count
+        for (int &byte : header) {
+            byte = in.get();
+            if (byte < 0)
+                return false;
+        }
+        height = header[1] << 8 | header[2];
+        width = header[3] << 8 | header[4];
+        const int count = header[5];
         if (count < 1 || count > 4 || length < 8 + 3 * count)
             return false;
         components.clear();
@@ -208,7 +213,8 @@ struct JpegFrame
             Component c;
             c.id = in.get();
             const int factors = in.get();
-            in.get(); // quantisation table
+            if (in.get() < 0) // quantisation table
+                return false;
             c.h = qMax(1, factors >> 4);
             c.v = qMax(1, factors & 15);
             hMax = qMax(hMax, c.h);
