@@ -70,6 +70,8 @@ private slots:
     void uprightSize_data();
     void uprightSize();
     void threads();
+    void allocationLimit_data();
+    void allocationLimit();
     void realWorld_data();
     void realWorld();
     void realWorldOrientation();
@@ -317,6 +319,41 @@ void TestImageFile::uprightSize()
     QString error;
     QCOMPARE(ImageFile::uprightSize(path, &error), size);
     QCOMPARE(error.isEmpty(), size.isValid());
+}
+
+void TestImageFile::allocationLimit_data()
+{
+    QTest::addColumn<QRect>("clip");
+    QTest::addColumn<QSize>("scaled");
+    QTest::addColumn<QSize>("size"); // what is read; empty when it is refused
+    // 20000x16000 pixels take 1.2 GiB, over the limit; an eighth of them far less.
+    QTest::newRow("whole") << QRect() << QSize() << QSize(0, 0);
+    QTest::newRow("scaled to an eighth") << QRect() << QSize(2500, 2000) << QSize(2500, 2000);
+    QTest::newRow("clipped and scaled")
+            << QRect(4000, 4000, 8000, 8000) << QSize(1000, 1000) << QSize(1000, 1000);
+    QTest::newRow("clipped, still too large")
+            << QRect(0, 0, 18000, 15000) << QSize() << QSize(0, 0);
+}
+
+// The limit is judged on what the decoder makes, which the JPEG reader shrinks while decoding.
+void TestImageFile::allocationLimit()
+{
+    QFETCH(QRect, clip);
+    QFETCH(QSize, scaled);
+    QFETCH(QSize, size);
+
+    QTemporaryDir dir;
+    const QString path
+            = store(dir, QStringLiteral("flat.jpg"), Fixtures::flatJpeg(QSize(20000, 16000)));
+    QCOMPARE(ImageFile::uprightSize(path), QSize(20000, 16000));
+    QString error;
+    const QImage image = ImageFile::read(path, &error, ReadOptions {clip, scaled});
+    QCOMPARE(image.size(), size);
+    if (size.isEmpty()) {
+        QVERIFY(error.contains(QLatin1String("too large")));
+        return;
+    }
+    QVERIFY(qAbs(qGray(image.pixel(size.width() / 2, size.height() / 2)) - 128) <= 1);
 }
 
 // Reads from several threads at once give what one thread gives.
