@@ -1,14 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imagefile.h"
 #include "imagefolder.h"
+#include "imagewidget.h"
 #include "wdtmain.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -43,6 +48,7 @@ private slots:
     void largeFolderListedOnce();
     void links_data();
     void links();
+    void openDialogNamesListedFormats();
 };
 
 void TestImageFolder::followsChanges_data()
@@ -211,6 +217,39 @@ void TestImageFolder::links()
     for (int step = 0; step < 5; ++step)
         QCOMPARE(folder.filesBeside(current), ImageFolder::list(current));
     QCOMPARE(folder.listings(), 1 + listings);
+}
+
+// The open dialog offers what the folder listing steps onto, the readable formats, after the
+// entry for all files.
+void TestImageFolder::openDialogNamesListedFormats()
+{
+    WdtMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList filters;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    poll.start(10);
+    auto *canvas = window.findChild<ImageWidget *>(QStringLiteral("imgMain"));
+    QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->rect().center());
+
+    QVERIFY(!filters.isEmpty());
+    QCOMPARE(filters.takeFirst(), QStringLiteral("All Files(*.*)"));
+    QVERIFY(filters.contains(QStringLiteral("SVG Scalable Vector Graphics(*.svg)")));
+    QStringList named;
+    for (const QString &filter : std::as_const(filters))
+        named << filter.section(QLatin1Char('('), -1).chopped(1);
+    QStringList listed = ImageFile::nameFilters();
+    named.sort();
+    listed.sort();
+    QCOMPARE(named, listed);
 }
 
 QTEST_MAIN(TestImageFolder)
