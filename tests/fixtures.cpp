@@ -317,7 +317,7 @@ QByteArray jpegDeclaring(const QSize &size, int scanBytes)
     return jpeg.left(scan + 2 + header + scanBytes) + "\xFF\xD9";
 }
 
-QByteArray flatJpeg(const QSize &size)
+QByteArray flatJpeg(const QSize &size, int components)
 {
     const auto segment = [](int marker, const QByteArray &body) {
         QByteArray out;
@@ -335,17 +335,26 @@ QByteArray flatJpeg(const QSize &size)
     frame.append(char(size.height() & 0xFF));
     frame.append(char(size.width() >> 8));
     frame.append(char(size.width() & 0xFF));
-    frame.append("\x01\x01\x11\x00", 4); // one component, 1x1 sampling, table 0
+    frame.append(char(components));
+    for (int id = 1; id <= components; ++id) {
+        frame.append(char(id));
+        frame.append("\x11\x00", 2); // 1x1 sampling, table 0
+    }
     // One code of one bit in each table: DC category 0, AC end-of-block.
     QByteArray codeLengths(16, '\0');
     codeLengths[0] = 1;
     const QByteArray dc = QByteArray(1, '\x00') + codeLengths + QByteArray(1, '\0');
     const QByteArray ac = QByteArray(1, '\x10') + codeLengths + QByteArray(1, '\0');
-    const QByteArray scan("\x01\x01\x00\x00\x3F\x00", 6);
     const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
-    return QByteArray("\xFF\xD8", 2) + segment(0xDB, quantisation) + segment(0xC0, frame)
-            + segment(0xC4, dc) + segment(0xC4, ac) + segment(0xDA, scan)
-            + QByteArray((blocks * 2 + 7) / 8, '\0') + QByteArray("\xFF\xD9", 2);
+    QByteArray out = QByteArray("\xFF\xD8", 2) + segment(0xDB, quantisation) + segment(0xC0, frame)
+            + segment(0xC4, dc) + segment(0xC4, ac);
+    for (int id = 1; id <= components; ++id) {
+        QByteArray scan(1, '\x01');
+        scan.append(char(id));
+        scan.append("\x00\x00\x3F\x00", 4);
+        out += segment(0xDA, scan) + QByteArray((blocks * 2 + 7) / 8, '\0');
+    }
+    return out + QByteArray("\xFF\xD9", 2);
 }
 
 QByteArray icnsCut(int elementBytes)

@@ -41,8 +41,9 @@ QByteArray exifJpeg(const QImage &image, int orientation, int type = 3, bool big
 // end-of-image marker: a file cut inside its scan with the marker put back.
 QByteArray jpegDeclaring(const QSize &size, int scanBytes);
 // A whole grey JPEG of `size` in the fewest bytes a JPEG can take: every block is a DC
-// difference of zero and an end-of-block, each a one-bit code.
-QByteArray flatJpeg(const QSize &size);
+// difference of zero and an end-of-block, each a one-bit code. With three components, each
+// has a scan of its own.
+QByteArray flatJpeg(const QSize &size, int components = 1);
 // An ICNS file whose one element, a 128x128 picture, is cut to `elementBytes` bytes.
 QByteArray icnsCut(int elementBytes);
 // A TGA 2.0 file of 44 bytes: header and footer, declaring `size` and holding no pixels.

@@ -270,6 +270,11 @@ void TestImageFile::jpegEnd_data()
         QTest::addRow("%s, cut inside its last scan", kind) << jpeg.left(inScan) << false;
         QTest::addRow("%s, cut a few bytes before the end", kind) << jpeg.chopped(6) << false;
     }
+    // Colour planes in scans of their own: cut between them, the missing ones would show grey.
+    const QByteArray planes = Fixtures::flatJpeg(QSize(160, 120), 3);
+    QTest::newRow("scan per colour plane, without its end marker") << planes.chopped(2) << true;
+    QTest::newRow("scan per colour plane, cut after the first plane")
+            << planes.left(planes.indexOf("\xFF\xDA", planes.indexOf("\xFF\xDA") + 2)) << false;
     // A scan far shorter than its blocks can be coded in, with the end marker put back.
     QTest::newRow("640x480, end marker after a few bytes of scan")
             << Fixtures::jpegDeclaring(QSize(640, 480), 20) << false;

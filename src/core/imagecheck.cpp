@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QImageReader>
 #include <QList>
+#include <QSet>
 
 #include <cstring>
 #include <limits>
@@ -270,6 +271,7 @@ JpegLayout jpegLayout(QIODevice *device, int stopAfterScans)
     layout.startsLikeJpeg = true;
 
     JpegFrame frame;
+    QSet<int> coded; // components whose DC values a scan has coded
     // The scan whose data is being walked: where it started and what it must hold.
     qint64 scanStart = -1;
     qint64 scanBits = 0;
@@ -326,6 +328,13 @@ JpegLayout jpegLayout(QIODevice *device, int stopAfterScans)
                 return layout;
             scanStart = in.position();
             scanBits = leastScanBits(frame, ids, spectralStart);
+            if (spectralStart == 0) {
+                for (const int id : std::as_const(ids))
+                    coded.insert(id);
+            }
+            layout.componentsCoded = !frame.components.isEmpty();
+            for (const JpegFrame::Component &component : std::as_const(frame.components))
+                layout.componentsCoded = layout.componentsCoded && coded.contains(component.id);
             continue;
         }
         if (length > 2 && !in.skip(length - 2))
@@ -502,6 +511,9 @@ QString refusal(QImageReader &reader)
         // A file without scans, or a scan too short for its blocks, was cut (its end marker
         // may have been put back).
         if (layout.startsLikeJpeg && (layout.scanTooShort || layout.scans == 0))
+            return cut;
+        // Without an end marker the file may have been cut between scans.
+        if (layout.startsLikeJpeg && !layout.ended && !layout.componentsCoded)
             return cut;
     } else if (format == "gif") {
         if (gifExtent(device) == Extent::Cut)

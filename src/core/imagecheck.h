@@ -24,6 +24,9 @@ struct JpegLayout
     bool arithmetic = false; // arithmetic-coded: no lower bound on the data holds
     // A scan holds fewer bytes than the shortest Huffman coding of the blocks it covers.
     bool scanTooShort = false;
+    // Each component of the frame has a scan that codes its DC values: without that, a file
+    // cut between scans shows missing colour planes as flat grey.
+    bool componentsCoded = false;
 };
 
 // Walks the marker segments and the entropy-coded data between them without decoding.
