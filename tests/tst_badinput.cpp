@@ -420,6 +420,10 @@ void TestBadInput::dragShortOfMemory()
 {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the sanitizer's shadow memory does not fit under an address-space limit");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("the sanitizer's shadow memory does not fit under an address-space limit");
+#endif
 #endif
     const QByteArray picture = qgetenv("ZAVRIX_DRAG_PICTURE");
     if (picture.isEmpty()) {
