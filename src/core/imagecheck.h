@@ -45,8 +45,10 @@ Extent xbmExtent(QIODevice *device, int width, int height);
 
 // Why the picture behind `reader` must not be decoded, or an empty string. Qt's readers show a
 // cut JPEG, GIF, BMP or XBM file with the missing part blank, and damaged content is to be
-// treated as an unreadable file; a PNG whose chunks stop short is refused before libpng sees it. A JPEG whose last scan is not followed by an end marker passes
-// here: only decoding tells whether its scans are whole (see ImageFile).
+// treated as an unreadable file; a PNG whose chunks stop short is refused before libpng sees
+// it. A JPEG whose last scan is not followed by an end marker passes here as long as its scans
+// are long enough and code every colour plane: only decoding tells whether the last scan is
+// whole (see ImageFile).
 QString refusal(QImageReader &reader);
 
 } // namespace ImageCheck
