@@ -138,7 +138,7 @@ void TestImageFile::formats()
         return;
     }
     QVERIFY2(!image.isNull(), qPrintable(error));
-    QCOMPARE(image.size().width() % 30, 0);
+    QCOMPARE(image.size(), QSize(60, 40));
 
     for (const int percent : {30, 60, 85}) {
         const QString cut = store(dir, QStringLiteral("cut%1.").arg(percent) + suffix,
