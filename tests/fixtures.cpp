@@ -252,6 +252,175 @@ QByteArray manyScanJpeg(int scans)
     return out + "\xFF\xD9";
 }
 
+QByteArray pnmText(const QImage &image, int kind)
+{
+    QByteArray out = QByteArray("P") + QByteArray::number(kind) + '\n'
+            + QByteArray::number(image.width()) + ' ' + QByteArray::number(image.height()) + '\n';
+    if (kind != 1)
+        out += "255\n";
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (kind == 1)
+                out += qGray(pixel) < 128 ? "1 " : "0 ";
+            else if (kind == 2)
+                out += QByteArray::number(qGray(pixel)) + ' ';
+            else
+                out += QByteArray::number(qRed(pixel)) + ' ' + QByteArray::number(qGreen(pixel))
+                        + ' ' + QByteArray::number(qBlue(pixel)) + ' ';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+QByteArray exifJpeg(const QImage &image, int orientation, int type, bool bigEndian)
+{
+    const auto number = [bigEndian](QByteArray &out, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            out.append(char((value >> shift) & 0xFF));
+        }
+    };
+    QByteArray tiff(bigEndian ? "MM" : "II");
+    number(tiff, 42, 2);
+    number(tiff, 8, 4); // the first IFD follows the header
+    number(tiff, 1, 2); // one entry
+    number(tiff, 0x0112, 2);
+    number(tiff, quint32(type), 2);
+    number(tiff, 1, 4);
+    // The value sits left-aligned in the four bytes of the entry.
+    const int size = type == 1 ? 1 : type == 3 ? 2 : 4;
+    QByteArray value;
+    number(value, quint32(orientation), size);
+    tiff += value + QByteArray(4 - size, '\0');
+    number(tiff, 0, 4); // no next IFD
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char((payload.size() + 2) >> 8));
+    app1.append(char((payload.size() + 2) & 0xFF));
+    QByteArray jpeg = encode(image, "jpeg", 100);
+    jpeg.insert(2, app1 + payload); // right after the start-of-image marker
+    return jpeg;
+}
+
+QByteArray jpegDeclaring(const QSize &size, int scanBytes)
+{
+    QByteArray jpeg = encode(photo(QSize(64, 48)), "jpeg", 90);
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    jpeg[frame + 5] = char(size.height() >> 8);
+    jpeg[frame + 6] = char(size.height() & 0xFF);
+    jpeg[frame + 7] = char(size.width() >> 8);
+    jpeg[frame + 8] = char(size.width() & 0xFF);
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const int header = (uchar(jpeg[scan + 2]) << 8) | uchar(jpeg[scan + 3]);
+    return jpeg.left(scan + 2 + header + scanBytes) + "\xFF\xD9";
+}
+
+QByteArray flatJpeg(const QSize &size, int components)
+{
+    const auto segment = [](int marker, const QByteArray &body) {
+        QByteArray out;
+        out.append(char(0xFF));
+        out.append(char(marker));
+        out.append(char((body.size() + 2) >> 8));
+        out.append(char((body.size() + 2) & 0xFF));
+        return out + body;
+    };
+    QByteArray quantisation(1, '\0');
+    quantisation += QByteArray(64, '\1');
+    QByteArray frame;
+    frame.append(char(8));
+    frame.append(char(size.height() >> 8));
+    frame.append(char(size.height() & 0xFF));
+    frame.append(char(size.width() >> 8));
+    frame.append(char(size.width() & 0xFF));
+    frame.append(char(components));
+    for (int id = 1; id <= components; ++id) {
+        frame.append(char(id));
+        frame.append("\x11\x00", 2); // 1x1 sampling, table 0
+    }
+    // One code of one bit in each table: DC category 0, AC end-of-block.
+    QByteArray codeLengths(16, '\0');
+    codeLengths[0] = 1;
+    const QByteArray dc = QByteArray(1, '\x00') + codeLengths + QByteArray(1, '\0');
+    const QByteArray ac = QByteArray(1, '\x10') + codeLengths + QByteArray(1, '\0');
+    const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
+    QByteArray out = QByteArray("\xFF\xD8", 2) + segment(0xDB, quantisation) + segment(0xC0, frame)
+            + segment(0xC4, dc) + segment(0xC4, ac);
+    for (int id = 1; id <= components; ++id) {
+        QByteArray scan(1, '\x01');
+        scan.append(char(id));
+        scan.append("\x00\x00\x3F\x00", 4);
+        out += segment(0xDA, scan) + QByteArray((blocks * 2 + 7) / 8, '\0');
+    }
+    return out + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray icnsCut(int elementBytes)
+{
+    QByteArray element("it32");
+    appendBig32(element, quint32(elementBytes));
+    element += QByteArray(qMax(0, elementBytes - 8), '\x11');
+    QByteArray out("icns");
+    appendBig32(out, quint32(8 + element.size()));
+    return out + element;
+}
+
+QByteArray tgaDeclaring(const QSize &size)
+{
+    QByteArray out(12, '\0');
+    out[2] = 2; // uncompressed true colour
+    appendLittle16(out, size.width());
+    appendLittle16(out, size.height());
+    out.append(char(24));
+    out.append(char(0x20));
+    out.append(QByteArray(8, '\0'));
+    out.append("TRUEVISION-XFILE.", 18);
+    return out;
+}
+
+QByteArray animatedWebp(const QSize &canvas)
+{
+    const auto little = [](QByteArray &out, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.append(char((value >> (8 * i)) & 0xFF));
+    };
+    const auto riffChunk = [&little](const char *type, const QByteArray &data) {
+        QByteArray out(type, 4);
+        little(out, quint32(data.size()), 4);
+        out += data;
+        if (data.size() % 2)
+            out.append('\0');
+        return out;
+    };
+    // The frame: the lossless chunk of a 1x1 WebP from Qt's writer.
+    const QByteArray still = encode(solid(QSize(1, 1), Qt::red), "webp", 100);
+    const qsizetype at = still.indexOf("VP8L");
+    const QByteArray frameData = still.mid(at);
+    QByteArray header;
+    little(header, 0x02, 1); // animation
+    little(header, 0, 3);
+    little(header, quint32(canvas.width() - 1), 3);
+    little(header, quint32(canvas.height() - 1), 3);
+    QByteArray animation;
+    little(animation, 0, 4); // background
+    little(animation, 0, 2); // loops
+    QByteArray frame;
+    little(frame, 0, 3);
+    little(frame, 0, 3);
+    little(frame, 0, 3); // 1x1
+    little(frame, 0, 3);
+    little(frame, 100, 3);
+    little(frame, 0, 1);
+    frame += frameData;
+    const QByteArray body = QByteArray("WEBP") + riffChunk("VP8X", header)
+            + riffChunk("ANIM", animation) + riffChunk("ANMF", frame);
+    QByteArray out("RIFF");
+    little(out, quint32(body.size()), 4);
+    return out + body;
+}
+
 int countJpegScans(const QByteArray &data)
 {
     return int(data.count("\xFF\xDA"));

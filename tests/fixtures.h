@@ -32,6 +32,25 @@ QByteArray pngBomb(const QSize &size);
 // the ten that Qt's encoder writes).
 QByteArray manyScanJpeg(int scans);
 
+// The plain-text forms of PBM (1), PGM (2) and PPM (3), which Qt reads but does not write.
+QByteArray pnmText(const QImage &image, int kind);
+// A JPEG of `image` with EXIF data giving `orientation` as one value of the TIFF field type
+// `type` (1 BYTE, 3 SHORT, 4 LONG, 9 SLONG), in big- or little-endian order.
+QByteArray exifJpeg(const QImage &image, int orientation, int type = 3, bool bigEndian = true);
+// A JPEG whose frame declares `size` and whose scan holds only `scanBytes` bytes before the
+// end-of-image marker: a file cut inside its scan with the marker put back.
+QByteArray jpegDeclaring(const QSize &size, int scanBytes);
+// A whole grey JPEG of `size` in the fewest bytes a JPEG can take: every block is a DC
+// difference of zero and an end-of-block, each a one-bit code. With three components, each
+// has a scan of its own.
+QByteArray flatJpeg(const QSize &size, int components = 1);
+// An ICNS file whose one element, a 128x128 picture, is cut to `elementBytes` bytes.
+QByteArray icnsCut(int elementBytes);
+// A TGA 2.0 file of 44 bytes: header and footer, declaring `size` and holding no pixels.
+QByteArray tgaDeclaring(const QSize &size);
+// An animated WebP whose canvas is `canvas` and whose one frame is 1x1.
+QByteArray animatedWebp(const QSize &canvas);
+
 // The scans that `data` holds, counted with a plain search for the marker.
 int countJpegScans(const QByteArray &data);
 

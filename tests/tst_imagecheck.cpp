@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +92,9 @@ void TestImageCheck::jpegLayout_data()
     QTest::newRow("cut in the data") << soi + sos + data << true << false << 1;
     QTest::newRow("cut in a scan header") << soi + sos.left(6) << true << false << 1;
     QTest::newRow("cut in a segment") << soi + app0.left(5) << true << false << 0;
+    // Found by the fuzzer: the frame's length runs past the end of the file.
+    QTest::newRow("cut in a frame header")
+            << soi + QByteArray::fromHex("ffc2001108ffd9") << true << false << 0;
     QTest::newRow("cut in a marker") << soi + QByteArray::fromHex("ff") << true << false << 0;
     QTest::newRow("start of image alone") << soi << true << false << 0;
     QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n") << false << false << 0;
@@ -314,7 +318,8 @@ void TestImageCheck::seeds_data()
         QTest::newRow(qPrintable(name)) << corpus.filePath(name);
 }
 
-// Each seed reads whole, from its file and from memory, and each cut short is refused.
+// Each seed of a readable format reads whole, from its file and from memory, and each cut short
+// is refused; the others are refused whole.
 void TestImageCheck::seeds()
 {
     QFETCH(QString, path);
@@ -323,6 +328,12 @@ void TestImageCheck::seeds()
 
     QString error;
     const QImage image = ImageFile::read(path, &error);
+    // Formats whose cut files cannot be told from whole ones are not read at all.
+    if (!ImageFile::readableFormats().contains(QString::fromLatin1(QImageReader(path).format()))) {
+        QVERIFY(image.isNull());
+        QVERIFY(!error.isEmpty());
+        return;
+    }
     QVERIFY2(!image.isNull(), qPrintable(error));
     QBuffer buffer(&data);
     QVERIFY(buffer.open(QIODevice::ReadOnly));

@@ -1,14 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imagefile.h"
 #include "imagefolder.h"
+#include "imagewidget.h"
 #include "wdtmain.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,6 +46,9 @@ private slots:
     void namesAsAFreshListing();
     void steppingDoesNotListAgain();
     void largeFolderListedOnce();
+    void links_data();
+    void links();
+    void openDialogNamesListedFormats();
 };
 
 void TestImageFolder::followsChanges_data()
@@ -149,6 +159,97 @@ void TestImageFolder::largeFolderListedOnce()
     for (const QString &path : fresh)
         QCOMPARE(folder.filesBeside(path), fresh);
     QCOMPARE(folder.listings(), 1);
+}
+
+void TestImageFolder::links_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("listings"); // readings of the folder after the first
+    QTest::newRow("nothing changes") << QStringLiteral("none") << 0;
+    QTest::newRow("a dangling link's target appears") << QStringLiteral("appear") << 1;
+    QTest::newRow("a link's target is removed") << QStringLiteral("remove") << 1;
+    QTest::newRow("a link's target becomes a folder") << QStringLiteral("folder") << 1;
+    QTest::newRow("a link's target is replaced by another file") << QStringLiteral("replace") << 0;
+}
+
+// A folder that holds links among its pictures is not listed again at every step, and the list
+// still equals a fresh listing when what a link leads to changes outside the folder.
+void TestImageFolder::links()
+{
+    QFETCH(QString, change);
+    QFETCH(int, listings);
+
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString path = dir.path();
+    for (const char *name : {"a.jpg", "b.png"})
+        touch(path + QLatin1Char('/') + QLatin1String(name));
+    const QString target = elsewhere.filePath(QStringLiteral("target.png"));
+    const QString missing = elsewhere.filePath(QStringLiteral("missing.png"));
+    if (change != QLatin1String("appear"))
+        touch(target);
+    QVERIFY(QFile::link(target, path + QStringLiteral("/linked.png")));
+    QVERIFY(QFile::link(missing, path + QStringLiteral("/dangling.png")));
+    stamp(path, QDateTime::currentSecsSinceEpoch() - 3600);
+
+    ImageFolder folder;
+    const QString current = path + QStringLiteral("/a.jpg");
+    QCOMPARE(folder.filesBeside(current), ImageFolder::list(current));
+    QCOMPARE(folder.filesBeside(current), ImageFolder::list(current));
+    QCOMPARE(folder.listings(), 1);
+
+    if (change == QLatin1String("appear")) {
+        touch(target);
+        touch(missing);
+    } else if (change == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(target));
+    } else if (change == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(target));
+        QVERIFY(QDir().mkdir(target));
+    } else if (change == QLatin1String("replace")) {
+        touch(elsewhere.filePath(QStringLiteral("other.png")));
+        QCOMPARE(::rename(QFile::encodeName(elsewhere.filePath(QStringLiteral("other.png")))
+                                  .constData(),
+                          QFile::encodeName(target).constData()),
+                 0);
+    }
+
+    for (int step = 0; step < 5; ++step)
+        QCOMPARE(folder.filesBeside(current), ImageFolder::list(current));
+    QCOMPARE(folder.listings(), 1 + listings);
+}
+
+// The open dialog offers what the folder listing steps onto, the readable formats, after the
+// entry for all files.
+void TestImageFolder::openDialogNamesListedFormats()
+{
+    WdtMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList filters;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    poll.start(10);
+    auto *canvas = window.findChild<ImageWidget *>(QStringLiteral("imgMain"));
+    QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->rect().center());
+
+    QVERIFY(!filters.isEmpty());
+    QCOMPARE(filters.takeFirst(), QStringLiteral("All Files(*.*)"));
+    QVERIFY(filters.contains(QStringLiteral("SVG Scalable Vector Graphics(*.svg)")));
+    QStringList named;
+    for (const QString &filter : std::as_const(filters))
+        named << filter.section(QLatin1Char('('), -1).chopped(1);
+    QStringList listed = ImageFile::nameFilters();
+    named.sort();
+    listed.sort();
+    QCOMPARE(named, listed);
 }
 
 QTEST_MAIN(TestImageFolder)

@@ -21,7 +21,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -90,15 +92,19 @@ class TestSaveFaults : public QObject
 private slots:
     void saveFault_data();
     void saveFault();
+    void replacesWritableFile_data();
     void replacesWritableFile();
 
 private:
     // Double-clicks the 128 preview and answers the dialogs that follow: the save dialog with
     // `target`, a question about replacing with yes. Returns the text of any other message.
-    QString saveThroughWindow(const QString &target);
+    // `beforeSave` runs once the window is up, just before the double-click.
+    QString saveThroughWindow(const QString &target,
+                              const std::function<void()> &beforeSave = nullptr);
 };
 
-QString TestSaveFaults::saveThroughWindow(const QString &target)
+QString TestSaveFaults::saveThroughWindow(const QString &target,
+                                          const std::function<void()> &beforeSave)
 {
     QTemporaryDir photoDir;
     const QString photo = photoDir.filePath(QStringLiteral("photo.png"));
@@ -163,6 +169,8 @@ QString TestSaveFaults::saveThroughWindow(const QString &target)
         }
     });
     driver.start();
+    if (beforeSave)
+        beforeSave();
     QTest::mouseDClick(preview, Qt::LeftButton, Qt::NoModifier, QPoint(64, 64));
     return message;
 }
@@ -173,26 +181,47 @@ void TestSaveFaults::saveFault_data()
     QTest::addColumn<QString>("name"); // the name saved to; "avatar.png" is there already
     QTest::addColumn<bool>("unprivileged");
     QTest::addColumn<bool>("mounts");
+    QTest::addColumn<QString>("reason"); // what the warning must name besides the file
 
     const QString existing = QStringLiteral("avatar.png");
-    QTest::newRow("read-only folder, existing file")
-            << QStringLiteral("read-only folder") << existing << true << false;
+    const QString newFile = QStringLiteral("new.png");
+    const QString noSpace = QStringLiteral("No space left on device");
+    const QString tooLarge = QStringLiteral("File too large");
+    QTest::newRow("read-only folder, read-only existing file")
+            << QStringLiteral("read-only folder and file") << existing << true << false
+            << QString();
     QTest::newRow("read-only folder, new file")
-            << QStringLiteral("read-only folder") << QStringLiteral("new.png") << true << false;
+            << QStringLiteral("read-only folder") << newFile << true << false
+            << QStringLiteral("Permission denied");
     QTest::newRow("read-only file system, existing file")
-            << QStringLiteral("read-only file system") << existing << false << true;
-    QTest::newRow("read-only file system, new file") << QStringLiteral("read-only file system")
-                                                     << QStringLiteral("new.png") << false << true;
+            << QStringLiteral("read-only file system") << existing << false << true << QString();
+    QTest::newRow("read-only file system, new file")
+            << QStringLiteral("read-only file system") << newFile << false << true
+            << QStringLiteral("Read-only file system");
     QTest::newRow("read-only existing file")
-            << QStringLiteral("read-only file") << existing << false << false;
+            << QStringLiteral("read-only file") << existing << false << false << QString();
     QTest::newRow("unknown suffix over an existing file")
-            << QStringLiteral("unknown suffix") << QStringLiteral("avatar.xyz") << false << false;
+            << QStringLiteral("unknown suffix") << QStringLiteral("avatar.xyz") << false << false
+            << QString();
     QTest::newRow("a pipe where the file would go")
-            << QStringLiteral("pipe") << existing << false << false;
+            << QStringLiteral("pipe") << existing << false << false << QString();
     QTest::newRow("disk fills during the write, existing file")
-            << QStringLiteral("disk full") << existing << false << true;
+            << QStringLiteral("disk full") << existing << false << true << noSpace;
     QTest::newRow("disk fills during the write, new file")
-            << QStringLiteral("disk full") << QStringLiteral("new.png") << false << true;
+            << QStringLiteral("disk full") << newFile << false << true << noSpace;
+    // A write smaller than the file's buffer fails only when it is flushed.
+    QTest::newRow("disk already full, existing file")
+            << QStringLiteral("disk already full") << existing << false << true << noSpace;
+    QTest::newRow("disk already full, new file")
+            << QStringLiteral("disk already full") << newFile << false << true << noSpace;
+    QTest::newRow("file-size limit below the avatar, existing file")
+            << QStringLiteral("file-size limit") << existing << false << false << tooLarge;
+    QTest::newRow("file-size limit below the avatar, new file")
+            << QStringLiteral("file-size limit") << newFile << false << false << tooLarge;
+    // Qt's WBMP writer puts out a file that no reader takes back.
+    QTest::newRow("a format that cannot hold the picture")
+            << QStringLiteral("wbmp") << QStringLiteral("new.wbmp") << false << false
+            << QStringLiteral("WBMP");
 }
 
 // Each fault leaves what was in the folder as it was, leaves nothing behind and is reported in
@@ -203,6 +232,7 @@ void TestSaveFaults::saveFault()
     QFETCH(QString, name);
     QFETCH(bool, unprivileged);
     QFETCH(bool, mounts);
+    QFETCH(QString, reason);
 
     if (unprivileged && Unprivileged::isRoot()) {
         const Unprivileged::Run run = Unprivileged::runRow("saveFault", QTest::currentDataTag());
@@ -244,6 +274,9 @@ void TestSaveFaults::saveFault()
     });
     if (kind == QLatin1String("read-only folder")) {
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (kind == QLatin1String("read-only folder and file")) {
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     } else if (kind == QLatin1String("read-only file system")) {
         QVERIFY(mount.mount(MS_REMOUNT | MS_RDONLY).isEmpty());
     } else if (kind == QLatin1String("read-only file")) {
@@ -253,11 +286,31 @@ void TestSaveFaults::saveFault()
         // Two pages of the 64 KiB stay free; the 128x128 avatar of noise needs about 48 KiB.
         QVERIFY(Fixtures::writeFile(folder + QStringLiteral("/filler"),
                                     QByteArray(52 * 1024, 'x')));
+    } else if (kind == QLatin1String("disk already full")) {
+        // Filled to the last byte the tmpfs takes.
+        QFile filler(folder + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'x');
+        while (filler.write(page) > 0) { }
     }
     const QStringList before = contents(folder);
 
-    const QString warning = saveThroughWindow(target);
+    // Writing past the limit raises SIGXFSZ, which would end this process unless the save
+    // ignores it; the limit is lifted again before the checks.
+    struct rlimit sizeLimit;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &sizeLimit), 0);
+    const auto restoreLimit = qScopeGuard([sizeLimit] { ::setrlimit(RLIMIT_FSIZE, &sizeLimit); });
+    const QString warning = saveThroughWindow(target, [&kind, sizeLimit] {
+        if (kind == QLatin1String("file-size limit")) {
+            struct rlimit small = sizeLimit;
+            small.rlim_cur = 16 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+    });
+    ::setrlimit(RLIMIT_FSIZE, &sizeLimit);
     QVERIFY2(warning.contains(name), qPrintable(warning));
+    QVERIFY2(warning.contains(reason), qPrintable(warning));
+    QVERIFY2(!warning.contains(QLatin1String("Unknown error")), qPrintable(warning));
 
     QCOMPARE(contents(folder), before);
     if (kind == QLatin1String("pipe")) {
@@ -270,12 +323,38 @@ void TestSaveFaults::saveFault()
     }
 }
 
+void TestSaveFaults::replacesWritableFile_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::newRow("writable folder") << true;
+    // No temporary file can go beside it: the encoded picture is written into the file.
+    QTest::newRow("read-only folder, writable file") << false;
+}
+
 // Without a fault the same steps replace the file and show no warning.
 void TestSaveFaults::replacesWritableFile()
 {
+    QFETCH(bool, folderWritable);
+    if (!folderWritable && Unprivileged::isRoot()) {
+        const Unprivileged::Run run
+                = Unprivileged::runRow("replacesWritableFile", QTest::currentDataTag());
+        if (!run.skipReason.isEmpty())
+            QSKIP(qPrintable(run.skipReason));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(
+                         QLatin1String("PASS   : TestSaveFaults::replacesWritableFile(")),
+                 qPrintable(run.output));
+        return;
+    }
+
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("avatar.png"));
     QVERIFY(Fixtures::writeFile(target, "an older avatar"));
+    const auto reopen = qScopeGuard([&dir] {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (!folderWritable)
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
 
     QCOMPARE(saveThroughWindow(target), QString());
     QCOMPARE(QImage(target).size(), QSize(128, 128));

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
@@ -764,7 +765,8 @@ void TestWdtMain::openDialog()
         filter = dialog->selectedNameFilter();
         preselected = dialog->selectedFiles();
         if (accept) {
-            dialog->selectFile(chosen);
+            // selectFile() leaves the name field alone once it has the focus.
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(chosen);
             static_cast<QDialog *>(dialog)->accept();
         } else {
             dialog->reject();

@@ -2,6 +2,105 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AvatarExport</name>
+    <message>
+        <source>Write avatars of the photos into &lt;folder&gt; instead of opening the window.</source>
+        <translation>Die Avatare der Fotos in &lt;Ordner&gt; schreiben, statt das Fenster zu öffnen.</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Avatar sizes in pixels, separated by commas (default: 48,56,73,128).</source>
+        <translation>Avatargrößen in Pixeln, durch Kommas getrennt (Vorgabe: 48,56,73,128).</translation>
+    </message>
+    <message>
+        <source>sizes</source>
+        <translation>Größen</translation>
+    </message>
+    <message>
+        <source>The part of each photo to use, in the photo&apos;s pixels once it is upright (default: the largest centred square).</source>
+        <translation>Der zu verwendende Teil jedes Fotos, in Pixeln des aufrecht gedrehten Fotos (Vorgabe: das größte mittige Quadrat).</translation>
+    </message>
+    <message>
+        <source>x,y,width,height</source>
+        <translation>x,y,Breite,Höhe</translation>
+    </message>
+    <message>
+        <source>Use the largest centred square of each photo (the default).</source>
+        <translation>Das größte mittige Quadrat jedes Fotos verwenden (die Vorgabe).</translation>
+    </message>
+    <message>
+        <source>File format of the avatars, such as png or jpg (default: png).</source>
+        <translation>Dateiformat der Avatare, etwa png oder jpg (Vorgabe: png).</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Decode each photo at full size, for the very pixels a save from the window writes (slower).</source>
+        <translation>Jedes Foto in voller Größe dekodieren, für genau die Pixel, die das Speichern im Fenster schreibt (langsamer).</translation>
+    </message>
+    <message>
+        <source>Replace avatar files that exist already.</source>
+        <translation>Bereits vorhandene Avatar-Dateien ersetzen.</translation>
+    </message>
+    <message>
+        <source>--export needs the folder to write the avatars into.</source>
+        <translation>--export braucht den Ordner, in den die Avatare geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>No photo was given to make avatars of.</source>
+        <translation>Es wurde kein Foto angegeben, aus dem Avatare entstehen sollen.</translation>
+    </message>
+    <message>
+        <source>--sizes takes whole numbers separated by commas, not &quot;%1&quot;.</source>
+        <translation>--sizes erwartet ganze Zahlen, durch Kommas getrennt, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>An avatar size must be from 1 to %1 pixels, not %2.</source>
+        <translation>Eine Avatargröße muss zwischen 1 und %1 Pixeln liegen, nicht %2.</translation>
+    </message>
+    <message>
+        <source>--rect and --centre-square cannot be given together.</source>
+        <translation>--rect und --centre-square können nicht zusammen angegeben werden.</translation>
+    </message>
+    <message>
+        <source>--rect takes x,y,width,height in pixels, with a width and height of at least 1, not &quot;%1&quot;.</source>
+        <translation>--rect erwartet x,y,Breite,Höhe in Pixeln, mit einer Breite und Höhe von mindestens 1, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a format avatars can be written in; these are: %2.</source>
+        <translation>„%1“ ist kein Format, in dem Avatare geschrieben werden können; diese sind es: %2.</translation>
+    </message>
+    <message>
+        <source>Run with --help to see the options.</source>
+        <translation>Mit --help aufrufen, um die Optionen zu sehen.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder &quot;%1&quot; for the avatars.</source>
+        <translation>Der Ordner „%1“ für die Avatare kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>its avatars would replace those of &quot;%1&quot;, which has the same name.</source>
+        <translation>seine Avatare würden die von „%1“ ersetzen, das denselben Namen hat.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; exists already (--overwrite replaces it).</source>
+        <translation>„%1“ ist bereits vorhanden (--overwrite ersetzt es).</translation>
+    </message>
+    <message>
+        <source>the rectangle %1,%2,%3,%4 lies outside the picture</source>
+        <translation>das Rechteck %1,%2,%3,%4 liegt außerhalb des Bildes</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Cannot open %1: %2; the sample photo stays on show.</source>
@@ -116,6 +215,25 @@
     <message>
         <source>&quot;%1&quot; is read-only</source>
         <translation>„%1“ ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the rectangle lies outside the picture</source>
+        <translation>das Rechteck liegt außerhalb des Bildes</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s size cannot be read</source>
+        <translation>die Größe des Bildes kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>Cannot make avatars of &quot;%1&quot;: %2</source>
+        <translation>Aus „%1“ können keine Avatare gemacht werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos done</source>
+        <translation>%1 von %2 Fotos fertig</translation>
     </message>
 </context>
 <context>

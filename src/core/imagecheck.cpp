@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QImageReader>
+#include <QList>
+#include <QSet>
 
 #include <cstring>
 #include <limits>
@@ -78,6 +80,9 @@ public:
                 return false;
         }
     }
+
+    // Where the next byte comes from.
+    qint64 position() const { return device->pos() - (filled - pos); }
 
     // False when `offset` lies past the end.
     bool seek(qint64 offset)
@@ -170,6 +175,93 @@ Extent runLengthExtent(ByteReader &in, qint64 bitsPerPixel, qint64 rows)
 }
 } // namespace
 
+namespace {
+// What a frame header declares, and what the scans so far need at the least.
+struct JpegFrame
+{
+    struct Component
+    {
+        int id = 0;
+        int h = 1;
+        int v = 1;
+    };
+    qint64 width = 0;
+    qint64 height = 0;
+    bool progressive = false;
+    QList<Component> components;
+    int hMax = 1;
+    int vMax = 1;
+
+    bool read(ByteReader &in, int code, int length)
+    {
+        progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+        if (length < 8)
+            return false;
+        int header[6]; // precision, height, width, component count
+        for (int &byte : header) {
+            byte = in.get();
+            if (byte < 0)
+                return false;
+        }
+        height = header[1] << 8 | header[2];
+        width = header[3] << 8 | header[4];
+        const int count = header[5];
+        if (count < 1 || count > 4 || length < 8 + 3 * count)
+            return false;
+        components.clear();
+        hMax = vMax = 1;
+        for (int i = 0; i < count; ++i) {
+            Component c;
+            c.id = in.get();
+            const int factors = in.get();
+            if (in.get() < 0) // quantisation table
+                return false;
+            c.h = qMax(1, factors >> 4);
+            c.v = qMax(1, factors & 15);
+            hMax = qMax(hMax, c.h);
+            vMax = qMax(vMax, c.v);
+            components << c;
+        }
+        return in.skip(length - 8 - 3 * count);
+    }
+
+    static qint64 up(qint64 value, qint64 step) { return (value + step - 1) / step; }
+
+    // Blocks of 8x8 samples that a scan of these components codes.
+    qint64 blocks(const QList<int> &ids) const
+    {
+        if (ids.size() == 1) {
+            for (const Component &c : components) {
+                if (c.id == ids.front())
+                    return up(up(width * c.h, hMax), 8) * up(up(height * c.v, vMax), 8);
+            }
+            return 0;
+        }
+        const qint64 units = up(width, 8 * hMax) * up(height, 8 * vMax);
+        qint64 perUnit = 0;
+        for (const Component &c : components) {
+            if (ids.contains(c.id))
+                perUnit += c.h * c.v;
+        }
+        return units * perUnit;
+    }
+};
+
+// The fewest bits of Huffman-coded data a scan can take: every code is at least one bit, a
+// sequential scan codes a DC difference and an end-of-block for each block, and a progressive
+// DC scan one code or bit for each block. Progressive AC scans can code long runs of empty
+// blocks in a few bits.
+qint64 leastScanBits(const JpegFrame &frame, const QList<int> &ids, int spectralStart)
+{
+    if (frame.width <= 0 || frame.height <= 0) // a height given later, by a DNL segment
+        return 0;
+    const qint64 blocks = frame.blocks(ids);
+    if (!frame.progressive)
+        return 2 * blocks;
+    return spectralStart == 0 ? blocks : 0;
+}
+} // namespace
+
 JpegLayout jpegLayout(QIODevice *device, int stopAfterScans)
 {
     JpegLayout layout;
@@ -178,12 +270,24 @@ JpegLayout jpegLayout(QIODevice *device, int stopAfterScans)
         return layout;
     layout.startsLikeJpeg = true;
 
+    JpegFrame frame;
+    QSet<int> coded; // components whose DC values a scan has coded
+    // The scan whose data is being walked: where it started and what it must hold.
+    qint64 scanStart = -1;
+    qint64 scanBits = 0;
+    const auto endScan = [&](qint64 markerAt) {
+        if (scanStart >= 0 && (markerAt - scanStart) * 8 < scanBits)
+            layout.scanTooShort = true;
+        scanStart = -1;
+    };
+
     // Segments carry their length; the entropy-coded data after a scan header does not, and a
     // marker ends it: 0xFF followed by a byte other than 0x00 (a stuffed data byte) or a restart
     // marker. Bytes between segments that are no marker are skipped, as libjpeg does.
     for (;;) {
         if (!in.skipPast(char(0xFF)))
             return layout;
+        const qint64 markerAt = in.position() - 1;
         int code = in.get();
         while (code == 0xFF) // fill bytes
             code = in.get();
@@ -191,6 +295,7 @@ JpegLayout jpegLayout(QIODevice *device, int stopAfterScans)
             return layout;
         if (code == 0x00 || (code >= 0xD0 && code <= 0xD7) || code == 0x01 || code == 0xD8)
             continue;
+        endScan(markerAt);
         if (code == 0xD9) {
             layout.ended = true;
             return layout;
@@ -199,9 +304,39 @@ JpegLayout jpegLayout(QIODevice *device, int stopAfterScans)
         const int low = in.get();
         if (low < 0)
             return layout;
-        if (code == 0xDA && ++layout.scans > stopAfterScans)
-            return layout;
         const int length = high << 8 | low;
+        // Start-of-frame markers: C0 to CF but for C4 (Huffman tables), C8 and CC (arithmetic
+        // coding conditions).
+        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+            layout.arithmetic = layout.arithmetic || code >= 0xC9;
+            if (!frame.read(in, code, length))
+                return layout;
+            continue;
+        }
+        if (code == 0xDA) {
+            if (++layout.scans > stopAfterScans)
+                return layout;
+            const int count = in.get();
+            QList<int> ids;
+            for (int i = 0; i < count && i < 4; ++i) {
+                ids << in.get();
+                in.get(); // table selectors
+            }
+            const int spectralStart = in.get();
+            const qint64 used = 1 + 2 * qMin(count, 4) + 1;
+            if (count < 1 || count > 4 || length < 2 + used || !in.skip(length - 2 - used))
+                return layout;
+            scanStart = in.position();
+            scanBits = leastScanBits(frame, ids, spectralStart);
+            if (spectralStart == 0) {
+                for (const int id : std::as_const(ids))
+                    coded.insert(id);
+            }
+            layout.componentsCoded = !frame.components.isEmpty();
+            for (const JpegFrame::Component &component : std::as_const(frame.components))
+                layout.componentsCoded = layout.componentsCoded && coded.contains(component.id);
+            continue;
+        }
         if (length > 2 && !in.skip(length - 2))
             return layout;
     }
@@ -252,6 +387,36 @@ Extent gifExtent(QIODevice *device)
         default: // the trailer before any frame, or a byte that starts no block
             return Extent::Unknown;
         }
+    }
+}
+
+Extent pngExtent(QIODevice *device)
+{
+    ByteReader in(device);
+    static const uchar signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const uchar byte : signature) {
+        if (in.get() != byte)
+            return Extent::Unknown;
+    }
+    for (;;) {
+        qint64 length = 0;
+        char type[4];
+        for (int i = 0; i < 4; ++i) {
+            const int byte = in.get();
+            if (byte < 0)
+                return Extent::Cut;
+            length = length << 8 | byte;
+        }
+        for (char &byte : type) {
+            const int value = in.get();
+            if (value < 0)
+                return Extent::Cut;
+            byte = char(value);
+        }
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return Extent::Whole;
+        if (!in.skip(length + 4)) // the data and its CRC
+            return Extent::Cut;
     }
 }
 
@@ -341,10 +506,20 @@ QString refusal(QImageReader &reader)
         const JpegLayout layout = jpegLayout(device);
         if (layout.scans > maxJpegScans)
             return tr("the JPEG file has more than %1 scans").arg(maxJpegScans);
-        if (layout.startsLikeJpeg && !layout.ended)
+        if (layout.arithmetic)
+            return tr("arithmetic-coded JPEG files are not read");
+        // A file without scans, or a scan too short for its blocks, was cut (its end marker
+        // may have been put back).
+        if (layout.startsLikeJpeg && (layout.scanTooShort || layout.scans == 0))
+            return cut;
+        // Without an end marker the file may have been cut between scans.
+        if (layout.startsLikeJpeg && !layout.ended && !layout.componentsCoded)
             return cut;
     } else if (format == "gif") {
         if (gifExtent(device) == Extent::Cut)
+            return cut;
+    } else if (format == "png") {
+        if (pngExtent(device) == Extent::Cut)
             return cut;
     } else if (format == "bmp") {
         if (bmpExtent(device) == Extent::Cut)

@@ -8,9 +8,24 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QTransform>
+
+#include <libexif/exif-data.h>
+
+#include <cerrno>
+#include <csignal>
+#include <limits>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ImageFile {
 
@@ -26,49 +41,453 @@ bool fail(QString *error, const QString &reason)
         *error = reason;
     return false;
 }
-} // namespace
 
-QImage read(const QString &path, QString *error)
+// Qt's limit is one number for the whole process; it is set once, before the first reader.
+void setUp()
 {
-    // A pipe, a device or a socket would block the reader forever.
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        fail(error, info.exists() ? tr("not a regular file") : tr("no such file"));
-        return QImage();
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, file.errorString());
-        return QImage();
-    }
-    return read(&file, error);
+    static std::once_flag done;
+    std::call_once(done, [] {
+        QImageReader::setAllocationLimit(allocationLimitMiB);
+        // A write past the file-size limit then fails with EFBIG instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+    });
 }
 
-QImage read(QIODevice *device, QString *error)
+constexpr qint64 limitBytes = qint64(allocationLimitMiB) << 20;
+
+// Formats whose files can be checked to hold all the pixel data they declare: their readers
+// fail on missing data, or ImageCheck looks at the structure first. The others (ICNS, ICO, CUR,
+// TGA, WBMP, MNG and compressed SVG) show a cut file with blank or stray pixels.
+const QList<QByteArray> &vouched()
 {
-    QImageReader::setAllocationLimit(allocationLimitMiB);
-    QImageReader reader(device);
-    reader.setAutoTransform(true);
+    static const QList<QByteArray> formats = [] {
+        static const char *const candidates[]
+                = {"bmp", "gif", "jpeg", "jpg",  "pbm",  "pgm", "png",
+                   "ppm", "svg", "tif",  "tiff", "webp", "xbm", "xpm"};
+        const QList<QByteArray> supported = QImageReader::supportedImageFormats();
+        QList<QByteArray> found;
+        for (const char *format : candidates) {
+            if (supported.contains(format))
+                found << QByteArray(format);
+        }
+        return found;
+    }();
+    return formats;
+}
+
+bool isJpeg(const QByteArray &format)
+{
+    return format == "jpeg" || format == "jpg";
+}
+
+using Transformations = QImageIOHandler::Transformations;
+
+// The orientation in a JPEG file's EXIF data, whatever integer type holds it.
+Transformations exifOrientation(const QByteArray &bytes)
+{
+    ExifData *data = exif_data_new();
+    if (!data)
+        return QImageIOHandler::TransformationNone;
+    const auto release = qScopeGuard([data] { exif_data_unref(data); });
+    // As found: neither dropped as unknown nor rewritten to the type the standard names.
+    exif_data_unset_option(data, EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
+    exif_data_unset_option(data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                        unsigned(qMin<qsizetype>(bytes.size(), std::numeric_limits<int>::max())));
+    ExifEntry *entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    if (!entry || entry->components < 1 || !entry->data)
+        return QImageIOHandler::TransformationNone;
+    const ExifByteOrder order = exif_data_get_byte_order(data);
+    const unsigned size = exif_format_get_size(entry->format);
+    if (size == 0 || entry->size < size)
+        return QImageIOHandler::TransformationNone;
+    qint64 value = 0;
+    switch (entry->format) {
+    case EXIF_FORMAT_BYTE:
+        value = entry->data[0];
+        break;
+    case EXIF_FORMAT_SBYTE:
+        value = qint8(entry->data[0]);
+        break;
+    case EXIF_FORMAT_SHORT:
+        value = exif_get_short(entry->data, order);
+        break;
+    case EXIF_FORMAT_SSHORT:
+        value = exif_get_sshort(entry->data, order);
+        break;
+    case EXIF_FORMAT_LONG:
+        value = exif_get_long(entry->data, order);
+        break;
+    case EXIF_FORMAT_SLONG:
+        value = exif_get_slong(entry->data, order);
+        break;
+    default:
+        return QImageIOHandler::TransformationNone;
+    }
+    switch (value) {
+    case 2:
+        return QImageIOHandler::TransformationMirror;
+    case 3:
+        return QImageIOHandler::TransformationRotate180;
+    case 4:
+        return QImageIOHandler::TransformationFlip;
+    case 5:
+        return QImageIOHandler::TransformationFlipAndRotate90;
+    case 6:
+        return QImageIOHandler::TransformationRotate90;
+    case 7:
+        return QImageIOHandler::TransformationMirrorAndRotate90;
+    case 8:
+        return QImageIOHandler::TransformationRotate270;
+    default:
+        return QImageIOHandler::TransformationNone;
+    }
+}
+
+// Maps the stored picture of `stored` size onto the upright one: mirror and flip first, then
+// the quarter turn clockwise, as Qt's readers apply them.
+QTransform storedToUpright(Transformations orientation, const QSize &stored)
+{
+    const bool mirror = orientation & QImageIOHandler::TransformationMirror;
+    const bool flip = orientation & QImageIOHandler::TransformationFlip;
+    QTransform transform(mirror ? -1 : 1, 0, 0, flip ? -1 : 1, mirror ? stored.width() : 0,
+                         flip ? stored.height() : 0);
+    if (orientation & QImageIOHandler::TransformationRotate90)
+        transform *= QTransform(0, 1, -1, 0, stored.height(), 0);
+    return transform;
+}
+
+QImage upright(QImage image, Transformations orientation)
+{
+    const bool mirror = orientation & QImageIOHandler::TransformationMirror;
+    const bool flip = orientation & QImageIOHandler::TransformationFlip;
+    if (mirror || flip)
+        image = image.mirrored(mirror, flip);
+    if (orientation & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+// The size the reader decodes into before any copy or scaling of its own. The JPEG reader cuts
+// rows while decoding and scales by 1/2, 1/4 or 1/8 in the transform; the SVG renderer draws at
+// the size asked for; the others decode the whole picture.
+QSize decodedSize(const QByteArray &format, const QSize &stored, const QRect &clip,
+                  const QSize &scaled)
+{
+    const QSize region = clip.isEmpty() ? stored : clip.size();
+    if (format == "svg")
+        return scaled.isEmpty() ? region : scaled;
+    if (!isJpeg(format))
+        return stored;
+    if (scaled.isEmpty())
+        return region;
+    int factor = 8;
+    while (factor > 1
+           && (region.width() / factor < scaled.width()
+               || region.height() / factor < scaled.height()))
+        factor /= 2;
+    const QSize reduced((region.width() + factor - 1) / factor,
+                        (region.height() + factor - 1) / factor);
+    return reduced.expandedTo(scaled);
+}
+
+// What the checks found, for a read or for the size alone.
+struct Checked
+{
+    QByteArray format;
+    Transformations orientation;
+    QSize stored;
+    bool jpegEnded = true;
+};
+
+// The checks before any decoding: a format that can be vouched for, a declared size, a whole
+// structure and room for the pixels.
+bool check(QImageReader &reader, const QByteArray &bytes, Checked *checked, QString *error)
+{
+    checked->format = reader.format();
+    if (checked->format.isEmpty())
+        return fail(error, reader.errorString());
+    if (!vouched().contains(checked->format))
+        return fail(
+                error,
+                tr("%1 files are not read").arg(QString::fromLatin1(checked->format).toUpper()));
+    // Qt gives a BMP whose rows run top-down a negative height.
+    const QSize declared = reader.size();
+    checked->stored = QSize(qAbs(declared.width()), qAbs(declared.height()));
+    if (checked->stored.isEmpty())
+        return fail(error, tr("the file declares no picture size"));
     const QString refusal = ImageCheck::refusal(reader);
-    if (!refusal.isEmpty()) {
-        fail(error, refusal);
+    if (!refusal.isEmpty())
+        return fail(error, refusal);
+    if (isJpeg(checked->format)) {
+        checked->orientation = exifOrientation(bytes);
+        checked->jpegEnded = ImageCheck::jpegLayout(reader.device()).ended;
+    } else {
+        checked->orientation = reader.transformation();
+    }
+    return true;
+}
+
+bool tooLarge(const QSize &size, int copies)
+{
+    return qint64(size.width()) * size.height() * 4 * copies > limitBytes;
+}
+
+QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &options,
+              QString *error, QSize *sizeOnly)
+{
+    setUp();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray hint = vouched().contains(suffix) ? suffix : QByteArray();
+    QImageReader reader(&buffer, hint);
+    reader.setAutoTransform(false);
+    Checked checked;
+    if (!check(reader, bytes, &checked, error))
+        return QImage();
+
+    const QTransform toUpright = storedToUpright(checked.orientation, checked.stored);
+    const QRect uprightRect = toUpright.mapRect(QRect(QPoint(0, 0), checked.stored));
+    if (sizeOnly) {
+        *sizeOnly = uprightRect.size();
         return QImage();
     }
+    QRect clip;
+    if (!options.clipRect.isEmpty()) {
+        const QRect within = options.clipRect.intersected(uprightRect);
+        if (within.isEmpty()) {
+            fail(error, tr("the rectangle to read lies outside the picture"));
+            return QImage();
+        }
+        clip = toUpright.inverted().mapRect(QRectF(within)).toAlignedRect();
+    }
+    QSize scaled;
+    if (!options.scaledSize.isEmpty())
+        scaled = checked.orientation & QImageIOHandler::TransformationRotate90
+                ? options.scaledSize.transposed()
+                : options.scaledSize;
+
+    // An animated WebP is composed on a canvas of the declared size from frames as large.
+    const int copies = checked.format == "webp" && reader.supportsAnimation() ? 2 : 1;
+    const QSize decoded = decodedSize(checked.format, checked.stored, clip, scaled);
+    if (tooLarge(decoded, copies)) {
+        fail(error,
+             tr("the picture of %1x%2 pixels is too large")
+                     .arg(checked.stored.width())
+                     .arg(checked.stored.height()));
+        return QImage();
+    }
+
+    if (!clip.isEmpty())
+        reader.setClipRect(clip);
+    if (!scaled.isEmpty())
+        reader.setScaledSize(scaled);
     QImage image = reader.read();
     if (image.isNull()) {
         fail(error, reader.errorString());
         return image;
     }
+    // Without its end marker a JPEG may have been cut inside a scan, where the decoder makes up
+    // the missing data. Other data after the end then changes the picture; after whole scans
+    // the decoder skips it.
+    if (!checked.jpegEnded) {
+        QByteArray padded = bytes;
+        padded.append(QByteArray(1024, char(0x55)));
+        padded.append("\xFF\xD9", 2);
+        QBuffer other(&padded);
+        other.open(QIODevice::ReadOnly);
+        QImageReader again(&other, checked.format);
+        again.setAutoTransform(false);
+        if (!clip.isEmpty())
+            again.setClipRect(clip);
+        if (!scaled.isEmpty())
+            again.setScaledSize(scaled);
+        if (again.read() != image) {
+            fail(error, tr("the file ends before the picture does"));
+            return QImage();
+        }
+    }
+    image = upright(std::move(image), checked.orientation);
     // Qt reads "@2x" in a file name as a device pixel ratio, which would halve the picture.
     image.setDevicePixelRatio(1.0);
     return image;
 }
 
+// The whole content of a regular file, read at once. Opened without blocking, so that a pipe
+// or a device that has taken the name cannot hold the reader up, and looked at through the
+// open descriptor, so that what is checked is what is read.
+bool readFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    if (path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"))) {
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly))
+            return fail(error, tr("no such file"));
+        *bytes = resource.readAll();
+        return true;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(error, errno == ENOENT ? tr("no such file") : qt_error_string(errno));
+    const auto closer = qScopeGuard([fd] { ::close(fd); });
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        return fail(error, qt_error_string(errno));
+    if (!S_ISREG(status.st_mode))
+        return fail(error, tr("not a regular file"));
+    if (status.st_size > limitBytes)
+        return fail(error, tr("the file is too large"));
+    bytes->resize(qsizetype(status.st_size));
+    qsizetype filled = 0;
+    while (filled < bytes->size()) {
+        const ssize_t count = ::read(fd, bytes->data() + filled, size_t(bytes->size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return fail(error, qt_error_string(errno));
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    // A file cut while it was read is taken as it was read.
+    bytes->truncate(filled);
+    return true;
+}
+
+QByteArray suffixOf(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower().toLatin1();
+}
+} // namespace
+
+QImage read(const QString &path, QString *error)
+{
+    return read(path, error, ReadOptions());
+}
+
+QImage read(const QString &path, QString *error, const ReadOptions &options)
+{
+    QByteArray bytes;
+    if (!readFile(path, &bytes, error))
+        return QImage();
+    return decode(std::move(bytes), suffixOf(path), options, error, nullptr);
+}
+
+QSize uprightSize(const QString &path, QString *error)
+{
+    QByteArray bytes;
+    if (!readFile(path, &bytes, error))
+        return QSize();
+    QSize size;
+    decode(std::move(bytes), suffixOf(path), ReadOptions(), error, &size);
+    return size;
+}
+
+QImage read(QIODevice *device, QString *error)
+{
+    if (!device || !device->isOpen() || device->isSequential()) {
+        fail(error, tr("the file cannot be read"));
+        return QImage();
+    }
+    if (device->size() > limitBytes) {
+        fail(error, tr("the file is too large"));
+        return QImage();
+    }
+    const qint64 start = device->pos();
+    device->seek(0);
+    QByteArray bytes = device->readAll();
+    device->seek(start);
+    const auto *file = qobject_cast<const QFile *>(device);
+    return decode(std::move(bytes), file ? suffixOf(file->fileName()) : QByteArray(), ReadOptions(),
+                  error, nullptr);
+}
+
+QStringList readableFormats()
+{
+    QStringList formats;
+    for (const QByteArray &format : vouched())
+        formats << QString::fromLatin1(format);
+    return formats;
+}
+
+QStringList nameFilters()
+{
+    QStringList filters;
+    for (const QByteArray &format : vouched())
+        filters << QStringLiteral("*.") + QString::fromLatin1(format);
+    return filters;
+}
+
+QString openFilter(const QString &named)
+{
+    QStringList entries;
+    QStringList left = readableFormats();
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^)]*)\\)$"));
+    const QStringList given = named.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    for (const QString &entry : given) {
+        const QString suffix = pattern.match(entry).captured(1).toLower();
+        if (suffix == QLatin1String("*") || left.contains(suffix)) {
+            entries << entry;
+            left.removeAll(suffix);
+        }
+    }
+    for (const QString &suffix : std::as_const(left))
+        entries << QStringLiteral("%1(*.%2)").arg(suffix.toUpper(), suffix);
+    return entries.join(QStringLiteral(";;"));
+}
+
+namespace {
+bool writeAll(int fd, const QByteArray &bytes, QString *error)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count
+                = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return fail(error, qt_error_string(count < 0 ? errno : ENOSPC));
+        written += count;
+    }
+    return true;
+}
+
+// Overwrites a regular file with `bytes`. The room for them is claimed before the old content
+// is touched, so that a full disk leaves the file as it was where the file system can tell.
+bool writeInPlace(const QByteArray &bytes, const QString &fileName, QString *error)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return fail(error, qt_error_string(errno));
+    const auto closer = qScopeGuard([fd] { ::close(fd); });
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        return fail(error, qt_error_string(errno));
+    if (!S_ISREG(status.st_mode))
+        return fail(error, tr("\"%1\" is not a regular file").arg(QFileInfo(fileName).fileName()));
+    if (bytes.size() > status.st_size) {
+        const int result = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        if (result != 0 && result != EOPNOTSUPP && result != EINVAL)
+            return fail(error, qt_error_string(result));
+    }
+    if (!writeAll(fd, bytes, error))
+        return false;
+    if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+        return fail(error, qt_error_string(errno));
+    return true;
+}
+} // namespace
+
 bool write(const QImage &image, const QString &fileName, QString *error)
 {
+    setUp();
     if (image.isNull())
         return fail(error, tr("there is no picture to save"));
-    const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    const QByteArray format = suffixOf(fileName);
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
         return fail(error,
                     tr("\"%1\" is not a picture format that can be written")
@@ -91,156 +510,33 @@ bool write(const QImage &image, const QString &fileName, QString *error)
     QImageWriter writer(&buffer, format);
     if (!writer.write(image))
         return fail(error, writer.errorString());
+    buffer.close();
+    // Some of Qt's writers put out files that no reader takes back; what cannot be read back as
+    // a picture of the same size is not written.
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader check(&buffer, format);
+    if (check.read().size() != image.size())
+        return fail(error,
+                    tr("the %1 format cannot hold this picture")
+                            .arg(QString::fromLatin1(format).toUpper()));
 
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Where the folder takes no new file beside it, an existing writable file is written
+        // in place.
+        if (target.exists() && !QFileInfo(target.path()).isWritable())
+            return writeInPlace(encoded, fileName, error);
         return fail(error, file.errorString());
-    // A full disk shows first as a short write without an error, which QSaveFile would commit;
-    // writing on until a write fails brings out the reason.
-    qint64 written = 0;
-    while (written < encoded.size()) {
-        const qint64 count = file.write(encoded.constData() + written, encoded.size() - written);
-        if (count <= 0)
-            break;
-        written += count;
     }
-    if (written != encoded.size() || !file.flush()) {
-        const QString reason = file.errorString();
+    // Written straight to the descriptor, so that a failed write names its reason (a full disk,
+    // the file-size limit) instead of QFile's "Unknown error" for a short write.
+    if (!writeAll(file.handle(), encoded, error)) {
         file.cancelWriting();
-        return fail(error, reason);
+        return false;
     }
     if (!file.commit())
         return fail(error, file.errorString());
     return true;
-}
-
-} // namespace ImageFile
-
-// Reading part of a picture, or a picture at a reduced size.
-namespace ImageFile {
-
-namespace {
-// Opens a regular file for a reader, refusing what the plain read refuses before it decodes.
-bool openForReader(const QString &path, QFile &file, QString *error)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return fail(error, info.exists() ? tr("not a regular file") : tr("no such file"));
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, file.errorString());
-    return true;
-}
-
-bool turnsQuarter(QImageIOHandler::Transformations transformation)
-{
-    return transformation & QImageIOHandler::TransformationRotate90;
-}
-
-// The rectangle of the stored picture that shows as `upright` once the reader has turned it. Qt
-// mirrors and flips the stored picture first and then turns it a quarter clockwise, so this
-// undoes the turn and then the mirroring.
-QRect storedRect(const QRect &upright, const QSize &stored,
-                 QImageIOHandler::Transformations transformation)
-{
-    QRect rect = upright;
-    if (turnsQuarter(transformation))
-        rect = QRect(upright.y(), stored.height() - upright.x() - upright.width(), upright.height(),
-                     upright.width());
-    if (transformation & QImageIOHandler::TransformationMirror)
-        rect.moveLeft(stored.width() - rect.x() - rect.width());
-    if (transformation & QImageIOHandler::TransformationFlip)
-        rect.moveTop(stored.height() - rect.y() - rect.height());
-    return rect;
-}
-
-// The plain read, then the options applied to the whole picture.
-QImage readWhole(const QString &path, QString *error, const ReadOptions &options)
-{
-    QImage image = read(path, error);
-    if (image.isNull())
-        return image;
-    if (!options.clipRect.isEmpty()) {
-        const QRect clip = options.clipRect.intersected(image.rect());
-        if (clip.isEmpty()) {
-            fail(error, tr("the rectangle lies outside the picture"));
-            return QImage();
-        }
-        image = image.copy(clip);
-    }
-    if (!options.scaledSize.isEmpty())
-        image = image.scaled(options.scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
-}
-} // namespace
-
-QImage read(const QString &path, QString *error, const ReadOptions &options)
-{
-    if (options.clipRect.isEmpty() && options.scaledSize.isEmpty())
-        return read(path, error);
-    QFile file;
-    if (!openForReader(path, file, error))
-        return QImage();
-    QImageReader::setAllocationLimit(allocationLimitMiB);
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    const QString refusal = ImageCheck::refusal(reader);
-    if (!refusal.isEmpty()) {
-        fail(error, refusal);
-        return QImage();
-    }
-    // The reader holds its limit against what it decodes, which a reduced read keeps small: a
-    // picture too large for the plain read goes through it, to be refused the same way.
-    const QSize stored = reader.size();
-    constexpr qint64 bytesPerPixel = 4;
-    if (!stored.isValid()
-        || qint64(stored.width()) * stored.height() * bytesPerPixel
-                > qint64(allocationLimitMiB) * 1024 * 1024) {
-        file.close();
-        return readWhole(path, error, options);
-    }
-
-    const QImageIOHandler::Transformations transformation = reader.transformation();
-    const QSize upright = turnsQuarter(transformation) ? stored.transposed() : stored;
-    if (!options.clipRect.isEmpty()) {
-        const QRect clip = options.clipRect.intersected(QRect(QPoint(0, 0), upright));
-        if (clip.isEmpty()) {
-            fail(error, tr("the rectangle lies outside the picture"));
-            return QImage();
-        }
-        reader.setClipRect(storedRect(clip, stored, transformation));
-    }
-    if (!options.scaledSize.isEmpty())
-        reader.setScaledSize(turnsQuarter(transformation) ? options.scaledSize.transposed()
-                                                          : options.scaledSize);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        fail(error, reader.errorString());
-        return image;
-    }
-    image.setDevicePixelRatio(1.0);
-    return image;
-}
-
-QSize uprightSize(const QString &path, QString *error)
-{
-    QFile file;
-    if (!openForReader(path, file, error))
-        return QSize();
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    const QString refusal = ImageCheck::refusal(reader);
-    if (!refusal.isEmpty()) {
-        fail(error, refusal);
-        return QSize();
-    }
-    const QSize stored = reader.size();
-    if (!stored.isValid()) {
-        fail(error,
-             reader.canRead() ? tr("the picture's size cannot be read") : reader.errorString());
-        return QSize();
-    }
-    return turnsQuarter(reader.transformation()) ? stored.transposed() : stored;
 }
 
 } // namespace ImageFile

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -18,24 +19,15 @@ namespace ImageFile {
 constexpr int allocationLimitMiB = 1024;
 
 // Reads a regular file or a resource entry, upright as its EXIF orientation says, at device
-// pixel ratio 1. Returns a null image and fills `error` when the file cannot be read.
+// pixel ratio 1. Returns a null image and fills `error` when the file cannot be read. The file
+// is read once into memory, and every check and the decoder work on those bytes. Safe to call
+// from several threads at once.
 QImage read(const QString &path, QString *error = nullptr);
 
 // What the path form does once it has the file open: the same for any open, random-access
 // device. The format comes from the content, or from the name when the device is a file and its
 // suffix names a format that can read the content.
 QImage read(QIODevice *device, QString *error = nullptr);
-
-// Writes `image` in the format the suffix of `fileName` names. The file is replaced only once
-// the whole encoded picture is on disk, so a failure leaves any existing file as it was. An
-// existing file that is read-only or not a regular file is refused, even for root.
-bool write(const QImage &image, const QString &fileName, QString *error = nullptr);
-
-} // namespace ImageFile
-
-// Reading part of a picture, or a picture at a reduced size, without decoding the whole of it
-// at full size where the reader can avoid that.
-namespace ImageFile {
 
 struct ReadOptions
 {
@@ -45,12 +37,28 @@ struct ReadOptions
     // letting the reader scale while decoding (the JPEG reader's DCT scaling); empty: full size.
     QSize scaledSize;
 };
-
 // What read() with these options gives, with every check of the plain read.
 QImage read(const QString &path, QString *error, const ReadOptions &options);
-
 // The upright size of the picture from its header, without decoding it; an invalid size and
 // `error` filled when the file would be refused.
 QSize uprightSize(const QString &path, QString *error = nullptr);
+
+// The formats that are read (lower case, as QImageReader names them): those whose files can be
+// checked to hold the whole picture they declare before they are decoded.
+QStringList readableFormats();
+// "*.png", "*.jpg", ...: one name filter for each readable format, for folder listings.
+QStringList nameFilters();
+// The open dialog's filter list: the entries of `named` ("Title(*.suffix)", separated by ";;")
+// that name all files or a readable format, in their order, then one entry for each readable
+// format that they leave out.
+QString openFilter(const QString &named);
+
+// Writes `image` in the format the suffix of `fileName` names. The encoded picture is decoded
+// again first, and a format that cannot hold it writes nothing. The file is replaced only once
+// the whole encoded picture is on disk, so a failure leaves any existing file as it was; only
+// where the folder takes no new file but the existing file is writable is it written in place.
+// An existing file that is read-only or not a regular file is refused, even for root. Writing
+// past the file-size limit is an ordinary error (the signal it raises is ignored).
+bool write(const QImage &image, const QString &fileName, QString *error = nullptr);
 
 } // namespace ImageFile

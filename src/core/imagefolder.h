@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 // The image files of one folder at a time, listed again only when the folder has changed, so
 // that stepping through a large folder does not read the whole folder at every step.
@@ -22,10 +25,14 @@ public:
     int listings() const { return listingCount; }
 
 private:
+    bool linksAsListed() const;
+
     QString folderPath;
     QDateTime modified;
     QDateTime changed;
     bool trusted = false;
     QStringList files;
+    // The entries with a picture's name that are links, and whether each led to a file.
+    QList<std::pair<QString, bool>> links;
     int listingCount = 0;
 };

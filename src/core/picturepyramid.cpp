@@ -197,9 +197,15 @@ PicturePyramid::PicturePyramid(const QImage &picture)
     if (!isPlain32(level.format()))
         level = level.convertToFormat(level.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                               : QImage::Format_RGB32);
+    // Short of memory, the pyramid ends at the last level that could be allocated: the views
+    // are then read from a finer level, or from the picture itself.
+    if (level.isNull())
+        return;
     levels.append(level);
     while (level.width() / 2 >= smallestLevel && level.height() / 2 >= smallestLevel) {
         level = halved(level);
+        if (level.isNull())
+            break;
         levels.append(level);
     }
 }
@@ -276,6 +282,8 @@ QImage PicturePyramid::resampled(const QRect &area, const QSize &target) const
     const std::vector<qint16> downWeights = fixedWeights(down);
     std::vector<qint32> row(size_t(span) + 16, 0);
     QImage result(target, source.format());
+    if (result.isNull())
+        return result;
     const bool opaque = source.format() == QImage::Format_RGB32;
     const auto channel = [](float value) -> uchar {
         return uchar(std::clamp(int(value + truncation), 0, 255));

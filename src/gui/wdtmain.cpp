@@ -307,14 +307,16 @@ void WdtMain::sltImgClickOpen(ImageWidget *)
 {
     const QString fileName = QFileDialog::getOpenFileName(
             this, tr("open an image file"), QDir::currentPath(),
-            tr("All Files(*.*);;BMP Windows Bitmap(*.bmp);;GIF Graphic Interchange Format(*.gif);;"
-               "JPG Joint Photographic Experts Group(*.jpg);;"
-               "JPEG Joint Photographic Experts Group(*.jpeg);;"
-               "MNG Multiple-image Network Graphics(*.mng);;"
-               "PNG Portable Network Graphics(*.png);;PBM Portable Bitmap(*.pbm);;"
-               "PGM Portable Graymap(*.pgm);;PPM Portable Pixmap(*.ppm);;"
-               "TIFF Tagged Image File Format(*.tiff);;XBM X11 Bitmap(*.xbm);;"
-               "XPM X11 Pixmap(*.xpm);;SVG Scalable Vector Graphics(*.svg)"));
+            ImageFile::openFilter(
+                    tr("All Files(*.*);;BMP Windows Bitmap(*.bmp);;"
+                       "GIF Graphic Interchange Format(*.gif);;"
+                       "JPG Joint Photographic Experts Group(*.jpg);;"
+                       "JPEG Joint Photographic Experts Group(*.jpeg);;"
+                       "MNG Multiple-image Network Graphics(*.mng);;"
+                       "PNG Portable Network Graphics(*.png);;PBM Portable Bitmap(*.pbm);;"
+                       "PGM Portable Graymap(*.pgm);;PPM Portable Pixmap(*.ppm);;"
+                       "TIFF Tagged Image File Format(*.tiff);;XBM X11 Bitmap(*.xbm);;"
+                       "XPM X11 Pixmap(*.xpm);;SVG Scalable Vector Graphics(*.svg)")));
     if (fileName.isEmpty())
         return;
     openImage(fileName);

@@ -25,29 +25,6 @@ QByteArray tiff(const QImage &image, int compression)
         qFatal("Cannot encode TIFF: %s", qPrintable(writer.errorString()));
     return data;
 }
-
-// The plain-text forms of PBM (P1), PGM (P2) and PPM (P3), which Qt reads but does not write.
-QByteArray pnmText(const QImage &image, int kind)
-{
-    QByteArray out = QByteArray("P") + QByteArray::number(kind) + '\n'
-            + QByteArray::number(image.width()) + ' ' + QByteArray::number(image.height()) + '\n';
-    if (kind != 1)
-        out += "255\n";
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (kind == 1)
-                out += qGray(pixel) < 128 ? "1 " : "0 ";
-            else if (kind == 2)
-                out += QByteArray::number(qGray(pixel)) + ' ';
-            else
-                out += QByteArray::number(qRed(pixel)) + ' ' + QByteArray::number(qGreen(pixel))
-                        + ' ' + QByteArray::number(qBlue(pixel)) + ' ';
-        }
-        out += '\n';
-    }
-    return out;
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -116,7 +93,7 @@ int main(int argc, char **argv)
              }},
             {"text.pbm",
              [&] {
-                 return pnmText(mono, 1);
+                 return Fixtures::pnmText(mono, 1);
              }},
             {"raw.pgm",
              [&] {
@@ -124,7 +101,7 @@ int main(int argc, char **argv)
              }},
             {"text.pgm",
              [&] {
-                 return pnmText(gray, 2);
+                 return Fixtures::pnmText(gray, 2);
              }},
             {"raw.ppm",
              [&] {
@@ -132,7 +109,7 @@ int main(int argc, char **argv)
              }},
             {"text.ppm",
              [&] {
-                 return pnmText(photo, 3);
+                 return Fixtures::pnmText(photo, 3);
              }},
             {"plain.tiff",
              [&] {
@@ -177,6 +154,13 @@ int main(int argc, char **argv)
             {"mono.wbmp",
              [&] {
                  return encode(mono, "wbmp");
+             }},
+            {"shapes.svg",
+             [] {
+                 return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" "
+                                   "height=\"16\"><rect width=\"12\" height=\"16\" "
+                                   "fill=\"red\"/><circle cx=\"18\" cy=\"8\" r=\"5\" "
+                                   "fill=\"blue\"/></svg>\n");
              }},
             {"icon.icns",
              [&] {
