@@ -189,6 +189,10 @@
         <source>the JPEG file has more than %1 scans</source>
         <translation>die JPEG-Datei hat mehr als %1 Scans</translation>
     </message>
+    <message>
+        <source>arithmetic-coded JPEG files are not read</source>
+        <translation>arithmetisch kodierte JPEG-Dateien werden nicht gelesen</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>
@@ -217,12 +221,36 @@
         <translation>„%1“ ist schreibgeschützt</translation>
     </message>
     <message>
-        <source>the rectangle lies outside the picture</source>
-        <translation>das Rechteck liegt außerhalb des Bildes</translation>
+        <source>%1 files are not read</source>
+        <translation>%1-Dateien werden nicht gelesen</translation>
     </message>
     <message>
-        <source>the picture&apos;s size cannot be read</source>
-        <translation>die Größe des Bildes kann nicht gelesen werden</translation>
+        <source>the file declares no picture size</source>
+        <translation>die Datei gibt keine Bildgröße an</translation>
+    </message>
+    <message>
+        <source>the rectangle to read lies outside the picture</source>
+        <translation>das zu lesende Rechteck liegt außerhalb des Bildes</translation>
+    </message>
+    <message>
+        <source>the picture of %1x%2 pixels is too large</source>
+        <translation>das Bild mit %1x%2 Pixeln ist zu groß</translation>
+    </message>
+    <message>
+        <source>the file ends before the picture does</source>
+        <translation>die Datei endet vor dem Ende des Bildes</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>die Datei ist zu groß</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the %1 format cannot hold this picture</source>
+        <translation>das Format %1 kann dieses Bild nicht aufnehmen</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QMutex>
 #include <QThread>
@@ -366,7 +365,8 @@ QString AvatarExport::exportPhoto(const QString &photo) const
     QRect rect;     // in the upright photo's pixels
     QImage decoded; // the cut, or the blocks around it reduced while decoding
     QRectF within;  // the cut in the pixels of `decoded`
-    const QSize upright = ImageFile::uprightSize(photo, &error);
+    QByteArray format;
+    const QSize upright = ImageFile::uprightSize(photo, &error, &format);
     if (!upright.isValid()) {
         // The window's own read: the same picture, or the same refusal.
         const QImage whole = ImageFile::read(photo, &error);
@@ -385,7 +385,7 @@ QString AvatarExport::exportPhoto(const QString &photo) const
             // A clip decoded at full size has the very pixels of the whole picture, while a lossy
             // or one-bit format would make the small differences of a reduced one larger.
             const bool reducible = !settings.exact && losslessFormats.contains(settings.format)
-                    && QImageReader::imageFormat(photo) == "jpeg";
+                    && format == "jpeg";
             const int by = reducible ? reduction(upright, rect, largest) : 1;
             const QRect blocks = onBlocks(rect, by);
             ImageFile::ReadOptions options;

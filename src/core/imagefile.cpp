@@ -211,10 +211,11 @@ bool check(QImageReader &reader, const QByteArray &bytes, Checked *checked, QStr
         return fail(
                 error,
                 tr("%1 files are not read").arg(QString::fromLatin1(checked->format).toUpper()));
-    // Qt gives a BMP whose rows run top-down a negative height.
+    // Qt gives a BMP whose rows run top-down a negative height, and a header it cannot read
+    // an invalid size.
     const QSize declared = reader.size();
     checked->stored = QSize(qAbs(declared.width()), qAbs(declared.height()));
-    if (checked->stored.isEmpty())
+    if (declared.width() <= 0 || checked->stored.isEmpty())
         return fail(error, tr("the file declares no picture size"));
     const QString refusal = ImageCheck::refusal(reader);
     if (!refusal.isEmpty())
@@ -234,7 +235,7 @@ bool tooLarge(const QSize &size, int copies)
 }
 
 QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &options,
-              QString *error, QSize *sizeOnly)
+              QString *error, QSize *sizeOnly, QByteArray *format = nullptr)
 {
     setUp();
     QBuffer buffer(&bytes);
@@ -250,6 +251,8 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
     const QRect uprightRect = toUpright.mapRect(QRect(QPoint(0, 0), checked.stored));
     if (sizeOnly) {
         *sizeOnly = uprightRect.size();
+        if (format)
+            *format = checked.format;
         return QImage();
     }
     QRect clip;
@@ -376,13 +379,13 @@ QImage read(const QString &path, QString *error, const ReadOptions &options)
     return decode(std::move(bytes), suffixOf(path), options, error, nullptr);
 }
 
-QSize uprightSize(const QString &path, QString *error)
+QSize uprightSize(const QString &path, QString *error, QByteArray *format)
 {
     QByteArray bytes;
     if (!readFile(path, &bytes, error))
         return QSize();
     QSize size;
-    decode(std::move(bytes), suffixOf(path), ReadOptions(), error, &size);
+    decode(std::move(bytes), suffixOf(path), ReadOptions(), error, &size, format);
     return size;
 }
 

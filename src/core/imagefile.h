@@ -40,8 +40,8 @@ struct ReadOptions
 // What read() with these options gives, with every check of the plain read.
 QImage read(const QString &path, QString *error, const ReadOptions &options);
 // The upright size of the picture from its header, without decoding it; an invalid size and
-// `error` filled when the file would be refused.
-QSize uprightSize(const QString &path, QString *error = nullptr);
+// `error` filled when the file would be refused. `format` gets the format the content is in.
+QSize uprightSize(const QString &path, QString *error = nullptr, QByteArray *format = nullptr);
 
 // The formats that are read (lower case, as QImageReader names them): those whose files can be
 // checked to hold the whole picture they declare before they are decoded.

@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
 
+#include "imagefile.h"
 #include "imagefolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QUrl>
 
 #include <algorithm>
@@ -134,7 +134,7 @@ StartImage startImage(const QStringList &positional)
         start.notes << cannotOpen(argument, tr("permission denied"));
     } else if (!info.isFile()) {
         start.notes << cannotOpen(argument, tr("it is not a regular file"));
-    } else if (!QImageReader(path).canRead()) {
+    } else if (!ImageFile::uprightSize(path).isValid()) {
         start.notes << cannotOpen(argument, tr("it is not a picture that Zavrix can read"));
     }
     // A file that cannot be read is still handed on: the window keeps the sample, and browsing
