@@ -15,7 +15,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +168,9 @@ private:
 
 void TestSave::initTestCase()
 {
+    // The save dialog remembers its folder; start from nothing and keep the user's own away.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
     QVERIFY(dir.isValid());
     // The save dialog starts in the working directory, so relative names land here.
     QVERIFY(QDir::setCurrent(dir.path()));

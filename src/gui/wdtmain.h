@@ -8,8 +8,14 @@
 
 #include "imagefolder.h"
 
+#include <memory>
+
 class ImageWidget;
+class QAction;
 class QLabel;
+class QMenu;
+class QMimeData;
+class QTemporaryDir;
 
 // The tool's one window: the main canvas, the five previews with the size label and the four
 // icon buttons. It opens pictures, steps through their folder and saves the previews.
@@ -19,6 +25,7 @@ class WdtMain : public QWidget
 
 public:
     explicit WdtMain(QWidget *parent = nullptr);
+    ~WdtMain() override;
 
     void openImage(const QString &path);
     void nextImage();
@@ -30,14 +37,27 @@ public:
     QStringList imageFiles() const { return fileList; }
     const ImageFolder &imageFolder() const { return folder; }
 
+    // Asks once for a name and writes every avatar size beside it.
+    void saveAllSizes();
+    // Puts what saving `preview` would write on the clipboard.
+    void copyPreview(ImageWidget *preview);
+    // What a drag from `preview` carries: the picture, and a PNG file of it in a private folder.
+    QMimeData *dragData(ImageWidget *preview);
+    // The menu a right click on `preview` opens; the caller owns it.
+    QMenu *previewMenu(ImageWidget *preview);
+    void setRoundPreviews(bool on);
+    bool roundPreviews() const;
+
 signals:
     void sigKeyShift(bool down);
+    void sigKeyControl(bool down);
 
 public slots:
     void sltImgClickOpen(ImageWidget *canvas);
     void sltImgClickSave(ImageWidget *canvas);
     void sltImgCutChange(ImageWidget *canvas);
     void sltImgButtonClick(ImageWidget *button);
+    void sltImgDragStart(ImageWidget *preview);
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
@@ -49,6 +69,12 @@ protected:
 private:
     int currentPosition() const;
     QString sizeText(const QSize &size) const;
+    void setUpAvatarActions();
+    QString askSaveName(const QString &stem, bool confirmOverwrite);
+    QString avatarStem(ImageWidget *preview) const;
+    QPixmap savedPicture(ImageWidget *preview) const;
+    ImageWidget *previewUnderPointer() const;
+    void rememberSaveFolder(const QString &fileName);
 
     ImageWidget *imgWebsite = nullptr;
     ImageWidget *imgDonate = nullptr;
@@ -66,4 +92,9 @@ private:
     QStringList fileList;
     QString currentFile;
     ImageFolder folder;
+    QAction *actSaveAll = nullptr;
+    QAction *actCopy = nullptr;
+    QAction *actRoundPreviews = nullptr;
+    // Holds the files that drags carry; made at the first drag, removed with the window.
+    std::unique_ptr<QTemporaryDir> dragFolder;
 };
