@@ -584,10 +584,11 @@ void WdtMain::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Shift:
         // With Ctrl held, Shift belongs to Ctrl+Shift+arrows, which move one edge; squaring the
         // selection there would undo the move.
-        if (!event->modifiers().testFlag(Qt::ControlModifier))
+        if (!controlDown && !event->modifiers().testFlag(Qt::ControlModifier))
             emit sigKeyShift(true);
         break;
     case Qt::Key_Control:
+        controlDown = true;
         emit sigKeyControl(true);
         break;
     default:
@@ -600,7 +601,20 @@ void WdtMain::keyReleaseEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Shift)
         emit sigKeyShift(false);
     else if (event->key() == Qt::Key_Control)
-        emit sigKeyControl(false);
+        leaveControl();
+}
+
+void WdtMain::leaveControl()
+{
+    controlDown = false;
+    emit sigKeyControl(false);
+}
+
+void WdtMain::changeEvent(QEvent *event)
+{
+    // Ctrl let go in another window (a dialog that Ctrl+S opened) never reaches this one.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && controlDown)
+        leaveControl();
 }
 
 void WdtMain::dragEnterEvent(QDragEnterEvent *event)

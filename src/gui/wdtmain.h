@@ -65,6 +65,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int currentPosition() const;
@@ -75,6 +76,7 @@ private:
     QPixmap savedPicture(ImageWidget *preview) const;
     ImageWidget *previewUnderPointer() const;
     void rememberSaveFolder(const QString &fileName);
+    void leaveControl();
 
     ImageWidget *imgWebsite = nullptr;
     ImageWidget *imgDonate = nullptr;
@@ -92,6 +94,9 @@ private:
     QStringList fileList;
     QString currentFile;
     ImageFolder folder;
+    // Ctrl is held: a Shift pressed now belongs to Ctrl+Shift+arrows. Tracked from the keys,
+    // since a Shift pressed first does not carry the Ctrl pressed after it.
+    bool controlDown = false;
     QAction *actSaveAll = nullptr;
     QAction *actCopy = nullptr;
     QAction *actRoundPreviews = nullptr;
