@@ -26,6 +26,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -333,8 +334,18 @@ QString WdtMain::askSaveName(const QString &stem, bool confirmOverwrite)
         const QString next = filterSuffix(filter);
         dialog.setDefaultSuffix(next);
         // The suggested name takes the new suffix until the user types a name of their own.
-        if (QFileInfo(dialog.selectedFiles().value(0)).completeBaseName() == stem)
-            dialog.selectFile(stem + u'.' + next);
+        // Queued, because Qt's own dialog then puts the filter's pattern there itself ("*" for
+        // All Files), and reads a name with a pattern in it as a filter, not a file.
+        QMetaObject::invokeMethod(
+                &dialog,
+                [&dialog, stem, next]() {
+                    const auto *field
+                            = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    const QString name = field ? field->text() : dialog.selectedFiles().value(0);
+                    if (QFileInfo(name).completeBaseName() == stem)
+                        dialog.selectFile(stem + u'.' + next);
+                },
+                Qt::QueuedConnection);
     });
     if (dialog.exec() != QDialog::Accepted)
         return QString();
