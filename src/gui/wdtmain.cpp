@@ -335,14 +335,17 @@ QString WdtMain::askSaveName(const QString &stem, bool confirmOverwrite)
         dialog.setDefaultSuffix(next);
         // The suggested name takes the new suffix until the user types a name of their own.
         // Queued, because Qt's own dialog then puts the filter's pattern there itself ("*" for
-        // All Files), and reads a name with a pattern in it as a filter, not a file.
+        // All Files), and it leaves its name field alone in selectFile() while that has focus.
         QMetaObject::invokeMethod(
                 &dialog,
                 [&dialog, stem, next]() {
-                    const auto *field
-                            = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                     const QString name = field ? field->text() : dialog.selectedFiles().value(0);
-                    if (QFileInfo(name).completeBaseName() == stem)
+                    if (QFileInfo(name).completeBaseName() != stem)
+                        return;
+                    if (field)
+                        field->setText(stem + u'.' + next);
+                    else
                         dialog.selectFile(stem + u'.' + next);
                 },
                 Qt::QueuedConnection);
