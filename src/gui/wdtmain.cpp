@@ -260,6 +260,8 @@ QMenu *WdtMain::previewMenu(ImageWidget *preview)
     connect(saveAs, &QAction::triggered, this, [this, preview]() { sltImgClickSave(preview); });
     menu->addAction(actSaveAll);
     QAction *copy = menu->addAction(tr("Copy"));
+    // Shown beside the entry; while the menu is open Ctrl+C copies this preview.
+    copy->setShortcut(actCopy->shortcut());
     connect(copy, &QAction::triggered, this, [this, preview]() { copyPreview(preview); });
     menu->addSeparator();
     menu->addAction(actRoundPreviews);
