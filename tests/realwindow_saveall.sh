@@ -107,4 +107,17 @@ done
 grep -q 'lastSave' "$work/config/zavrix/zavrix.conf" ||
     fail "the folder of the save was not remembered"
 kill -0 "$app" 2>/dev/null || fail "zavrix ended during the save"
+
+# A preview dragged onto the main canvas is an avatar on its way out, not a photo to open.
+title=$(xdotool getwindowname "$window")
+xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) mousedown 1
+for step in 10 30 100 300 500; do
+    xdotool mousemove $((X + WIDTH - 11 - 80 - step)) $((Y + HEIGHT - 11 - 64 - step / 2))
+    sleep 0.2
+done
+xdotool mouseup 1
+sleep 1
+kill -0 "$app" 2>/dev/null || fail "zavrix ended during the drag"
+[ "$(xdotool getwindowname "$window")" = "$title" ] ||
+    fail "the dragged avatar was opened as a photo: $(xdotool getwindowname "$window")"
 echo "PASS: four blue avatars of 48, 56, 73 and 128 pixels; screenshots: $moved $menu"
