@@ -361,24 +361,36 @@ void TestAvatars::menuCopyIsWhatSaveWrites()
 void TestAvatars::copyShortcut_data()
 {
     QTest::addColumn<QString>("pointerOver");
-    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QSize>("size");
     for (int size : avatarSizes)
-        QTest::newRow(qPrintable(previewName(size))) << previewName(size) << size;
-    QTest::newRow("main canvas: the 128 one") << QStringLiteral("imgMain") << 128;
+        QTest::newRow(qPrintable(previewName(size)))
+                << previewName(size) << previewName(size) << QSize(size, size);
+    QTest::newRow("imgFree") << QStringLiteral("imgFree") << QStringLiteral("imgFree")
+                             << QSize(200, 200);
+    QTest::newRow("main canvas: the 128 one")
+            << QStringLiteral("imgMain") << QStringLiteral("img128") << QSize(128, 128);
 }
 
 void TestAvatars::copyShortcut()
 {
     QFETCH(QString, pointerOver);
-    QFETCH(int, size);
+    QFETCH(QString, copied);
+    QFETCH(QSize, size);
     QWidget *under = canvas(pointerOver);
     QCursor::setPos(under->mapToGlobal(under->rect().center()));
     QCOMPARE(QCursor::pos(), under->mapToGlobal(under->rect().center()));
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
-    const QImage copied = QGuiApplication::clipboard()->image();
-    QCOMPARE(copied.size(), QSize(size, size));
-    QCOMPARE(rgb(copied), rgb(canvas(previewName(size))->scaledPixmap()));
+    const QImage image = QGuiApplication::clipboard()->image();
+    QCOMPARE(image.size(), size);
+    // What saving that preview writes: as shown for an avatar, at the selection's size for the
+    // free one.
+    ImageWidget *source = canvas(copied);
+    const QPixmap saved = copied == QLatin1String("imgFree")
+            ? source->pixmap().scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : source->scaledPixmap();
+    QCOMPARE(rgb(image), rgb(saved));
 }
 
 void TestAvatars::dragData_data()
@@ -487,6 +499,9 @@ void TestAvatars::roundPreviews()
     for (const QPoint &inside : {QPoint(64, 64), QPoint(30, 64), QPoint(64, 100)})
         QCOMPARE(round.pixel(inside), square.pixel(inside));
     QVERIFY(square.pixel(QPoint(3, 3)) != background);
+    // The square frame along the edges is gone with the corners.
+    QVERIFY(square.pixel(QPoint(3, 0)) != background);
+    QCOMPARE(round.pixel(QPoint(3, 0)), background);
 
     // Saved and copied pictures stay square.
     QCOMPARE(img128->scaledPixmap().size(), QSize(128, 128));
