@@ -96,7 +96,7 @@ for size in 48 56 73 128; do
 $(identify -format '%m %w %h' "$avatar")
 EOF
     [ "$format" = PNG ] || fail "$avatar is $format, not PNG"
-    [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
+    [ "${width}x$height" = "${size}x$size" ] ||
         fail "$avatar is ${width}x$height, not ${size}x$size"
     for point in "1 1" "$((size / 2)) $((size / 2))" "$((size - 2)) $((size - 2))"; do
         # shellcheck disable=SC2086
