@@ -295,12 +295,14 @@ QString WdtMain::avatarStem(ImageWidget *preview) const
         return AvatarFiles::stem(currentFile,
                                  QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
     }
+    // An avatar preview is fixed at its size, its minimum.
     return AvatarFiles::stem(currentFile, QString::number(preview->minimumWidth()));
 }
 
 QPixmap WdtMain::savedPicture(ImageWidget *preview) const
 {
     // The free preview is written at the selection's size on screen, the avatars as displayed.
+    // Saving, copying and dragging all take the picture from here.
     if (preview->windowTitle() == QLatin1String("free"))
         return preview->pixmap().scaled(imgMain->selectionSize(), Qt::KeepAspectRatio,
                                         Qt::SmoothTransformation);
@@ -312,17 +314,16 @@ void WdtMain::rememberSaveFolder(const QString &fileName)
     QSettings().setValue(lastSaveFolderKey, QFileInfo(fileName).absolutePath());
 }
 
-QString WdtMain::askSaveName(const QString &stem, bool confirmOverwrite)
+QString WdtMain::askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite)
 {
     const QString start = AvatarFiles::firstFolder({QSettings().value(lastSaveFolderKey).toString(),
                                                     AvatarFiles::photoFolder(currentFile)});
-    QFileDialog dialog(
-            this, confirmOverwrite ? tr("save an image file") : tr("save all avatar sizes"), start,
-            tr("PNG Portable Network Graphics(*.png);;BMP Windows Bitmap(*.bmp);;"
-               "JPG Joint Photographic Experts Group(*.jpg);;"
-               "JPEG Joint Photographic Experts Group(*.jpeg);;"
-               "PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;"
-               "XBM X11 Bitmap(*.xbm);;XPM X11 Pixmap(*.xpm);;All Files(*.*)"));
+    QFileDialog dialog(this, caption, start,
+                       tr("PNG Portable Network Graphics(*.png);;BMP Windows Bitmap(*.bmp);;"
+                          "JPG Joint Photographic Experts Group(*.jpg);;"
+                          "JPEG Joint Photographic Experts Group(*.jpeg);;"
+                          "PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;"
+                          "XBM X11 Bitmap(*.xbm);;XPM X11 Pixmap(*.xpm);;All Files(*.*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A set is written beside the chosen name, never to it; its own question lists the files
     // really in the way.
@@ -359,8 +360,9 @@ QString WdtMain::askSaveName(const QString &stem, bool confirmOverwrite)
 
 void WdtMain::saveAllSizes()
 {
+    const QString caption = tr("save all avatar sizes");
     const QString chosen
-            = askSaveName(AvatarFiles::stem(currentFile, QStringLiteral("avatar")), false);
+            = askSaveName(caption, AvatarFiles::stem(currentFile, QStringLiteral("avatar")), false);
     if (chosen.isEmpty())
         return;
     const QStringList names = AvatarFiles::setNames(chosen, {48, 56, 73, 128});
@@ -368,7 +370,6 @@ void WdtMain::saveAllSizes()
     for (ImageWidget *preview : {img48, img56, img73, img128})
         pictures << savedPicture(preview).toImage();
 
-    const QString caption = tr("save all avatar sizes");
     const auto native = [](const QStringList &fileNames) {
         QStringList shown;
         for (const QString &name : fileNames)
@@ -526,7 +527,7 @@ void WdtMain::sltImgCutChange(ImageWidget *canvas)
 
 void WdtMain::sltImgClickSave(ImageWidget *canvas)
 {
-    const QString fileName = askSaveName(avatarStem(canvas), true);
+    const QString fileName = askSaveName(tr("save an image file"), avatarStem(canvas), true);
     if (fileName.isEmpty())
         return;
 

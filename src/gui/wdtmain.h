@@ -71,7 +71,7 @@ private:
     int currentPosition() const;
     QString sizeText(const QSize &size) const;
     void setUpAvatarActions();
-    QString askSaveName(const QString &stem, bool confirmOverwrite);
+    QString askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite);
     QString avatarStem(ImageWidget *preview) const;
     QPixmap savedPicture(ImageWidget *preview) const;
     ImageWidget *previewUnderPointer() const;
