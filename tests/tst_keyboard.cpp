@@ -194,7 +194,9 @@ void TestKeyboard::helpFocusVisible()
 // Select all and delete must leave the page whole; its link stays a link.
 void TestKeyboard::helpReadOnly()
 {
+    // Modal, as the help button runs it: the window's own shortcuts (Ctrl+A among them) wait.
     DlgHelp dialog(window.get());
+    dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto *page = dialog.findChild<QTextEdit *>(QStringLiteral("txtHelp"));

@@ -1,21 +1,18 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogdriver.h"
 #include "fixtures.h"
 #include "imagewidget.h"
 #include "wdtmain.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QElapsedTimer>
-#include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,95 +44,6 @@ void move(QWidget *widget, const QPoint &pos, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(widget, &event);
 }
 
-// Answers, as a user would, the modal dialogs that a save opens, polling from a timer. Every
-// action is queued, so the timer is free to answer a dialog opened by the one before.
-class DialogDriver : public QObject
-{
-public:
-    QString filter;      // the name filter to choose; empty: keep the one in force
-    QString fileName;    // typed into the name field
-    bool replace = true; // the answer to "already exists. Do you want to replace it?"
-
-    QString caption;
-    QString directory;
-    QStringList questions;
-    QStringList warnings;
-    QMessageBox::Icon warningIcon = QMessageBox::NoIcon;
-    QStringList problems;
-
-    DialogDriver()
-    {
-        connect(&timer, &QTimer::timeout, this, &DialogDriver::poll);
-        timer.start(20);
-        clock.start();
-    }
-
-private:
-    void poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (clock.elapsed() > 20000) {
-            problems << QStringLiteral("a dialog was left open: ") + modal->windowTitle();
-            QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
-            return;
-        }
-        const bool seen = std::any_of(handled.cbegin(), handled.cend(),
-                                      [modal](const QPointer<QWidget> &p) { return p == modal; });
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            if (seen) {
-                // Back after "No" to the question: the user gives up.
-                if (std::exchange(cancelFileDialog, false))
-                    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-                return;
-            }
-            handled << dialog;
-            caption = dialog->windowTitle();
-            directory = dialog->directory().absolutePath();
-            if (!filter.isEmpty()) {
-                // Chosen with the keyboard, as a user does: selectNameFilter() would not tell
-                // the dialog's owner about the choice.
-                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-                const int wanted = types ? types->findText(filter) : -1;
-                while (wanted > types->currentIndex())
-                    QTest::keyClick(types, Qt::Key_Down);
-                if (dialog->selectedNameFilter() != filter)
-                    problems << QStringLiteral("no filter ") + filter;
-            }
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!name) {
-                problems << QStringLiteral("no name field in the save dialog");
-                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-                return;
-            }
-            name->setText(fileName);
-            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            if (seen)
-                return;
-            handled << box;
-            if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
-                questions << box->text();
-                cancelFileDialog = !replace;
-                QMetaObject::invokeMethod(replace ? yes : box->button(QMessageBox::No),
-                                          &QAbstractButton::click, Qt::QueuedConnection);
-            } else {
-                warnings << box->text();
-                warningIcon = box->icon();
-                QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
-            }
-        } else if (!seen) {
-            handled << modal;
-            problems << QStringLiteral("unexpected dialog ") + modal->metaObject()->className();
-        }
-    }
-
-    QTimer timer;
-    QElapsedTimer clock;
-    QList<QPointer<QWidget>> handled;
-    bool cancelFileDialog = false;
-};
 } // namespace
 
 class TestSave : public QObject
@@ -166,6 +74,9 @@ private:
 
 void TestSave::initTestCase()
 {
+    // The save dialog remembers its folder; start from nothing and keep the user's own away.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
     QVERIFY(dir.isValid());
     // The save dialog starts in the working directory, so relative names land here.
     QVERIFY(QDir::setCurrent(dir.path()));

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +150,8 @@ QStringList TestWdtMain::photos(const QString &folder) const
 
 void TestWdtMain::initTestCase()
 {
+    // The open dialog remembers its folder; keep that away from the user's own settings.
+    QStandardPaths::setTestModeEnabled(true);
     startDir = QDir::currentPath();
     QVERIFY(root.isValid());
     QDir dir(root.path());
@@ -777,9 +780,11 @@ void TestWdtMain::openDialog()
     QTest::mouseDClick(main, Qt::LeftButton, Qt::NoModifier, main->rect().center());
 
     QCOMPARE(caption, QStringLiteral("open an image file"));
-    QCOMPARE(QFileInfo(directory).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+    // Starts in the folder of the photo on show, not the working directory, with no file name
+    // filled in.
+    QCOMPARE(QFileInfo(directory).canonicalFilePath(),
+             QFileInfo(at(QStringLiteral("single"))).canonicalFilePath());
     QCOMPARE(filter, QStringLiteral("All Files(*.*)"));
-    // Opens on the working directory itself, with no file name filled in.
     QCOMPARE(preselected, QStringList());
     if (accept) {
         QCOMPARE(window.currentFileName(), chosen);

@@ -336,5 +336,65 @@
         <translation>Der Avatar ließ sich nicht unter „%1“ speichern:
 %2</translation>
     </message>
+    <message>
+        <source>Save All Sizes…</source>
+        <translation>Alle Größen speichern …</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Round Previews</source>
+        <translation>Runde Vorschauen</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Speichern unter …</translation>
+    </message>
+    <message>
+        <source>save all avatar sizes</source>
+        <translation>alle Avatargrößen speichern</translation>
+    </message>
+    <message>
+        <source>These files already exist:
+%1
+
+Do you want to replace them?</source>
+        <translation>Diese Dateien sind bereits vorhanden:
+%1
+
+Sollen sie ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>No avatar size could be saved.
+
+Not written:
+%1</source>
+        <translation>Keine Avatargröße konnte gespeichert werden.
+
+Nicht geschrieben:
+%1</translation>
+    </message>
+    <message>
+        <source>Not every avatar size could be saved.
+
+Written:
+%1
+
+Not written:
+%2</source>
+        <translation>Nicht alle Avatargrößen konnten gespeichert werden.
+
+Geschrieben:
+%1
+
+Nicht geschrieben:
+%2</translation>
+    </message>
 </context>
 </TS>

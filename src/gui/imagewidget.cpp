@@ -6,8 +6,10 @@
 #include "imagefile.h"
 #include "picturepyramid.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 
 #include <cstdlib>
@@ -19,6 +21,8 @@ constexpr int hintInterval = 1000;
 // A moving cut counts as resting once no new one has come for this long; the exact picture
 // then replaces the draft.
 constexpr int settleInterval = 150;
+// A Ctrl-press this close to an edge of the selection, on either side, resizes from that edge.
+constexpr int edgeMargin = 4;
 const QColor veilColor(255, 255, 255, 127);
 
 bool leftAlone(Qt::MouseButtons buttons)
@@ -29,6 +33,29 @@ bool leftAlone(Qt::MouseButtons buttons)
 bool counts(const QPoint &pos)
 {
     return pos.x() > 0 && pos.y() > 0;
+}
+
+Qt::CursorShape cursorFor(Geometry::Handle handle)
+{
+    switch (handle) {
+    case Geometry::Handle::Move:
+        return Qt::SizeAllCursor;
+    case Geometry::Handle::Left:
+    case Geometry::Handle::Right:
+        return Qt::SizeHorCursor;
+    case Geometry::Handle::Top:
+    case Geometry::Handle::Bottom:
+        return Qt::SizeVerCursor;
+    case Geometry::Handle::TopLeft:
+    case Geometry::Handle::BottomRight:
+        return Qt::SizeFDiagCursor;
+    case Geometry::Handle::TopRight:
+    case Geometry::Handle::BottomLeft:
+        return Qt::SizeBDiagCursor;
+    case Geometry::Handle::None:
+        break;
+    }
+    return Qt::ArrowCursor;
 }
 } // namespace
 
@@ -144,10 +171,125 @@ bool ImageWidget::isHintEnabled() const
     return hintEnabled;
 }
 
+QRect ImageWidget::selection() const
+{
+    if (!selectionShown || !released)
+        return QRect();
+    return Geometry::selectionRect(pressPos, releasePos, squareMode);
+}
+
+void ImageWidget::setSelection(const QRect &rect)
+{
+    pressPos = rect.topLeft();
+    releasePos = rect.topLeft() + QPoint(rect.width(), rect.height());
+    released = true;
+    selectionShown = true;
+    update();
+}
+
+void ImageWidget::selectCentredSquare()
+{
+    const QRect area = pictureArea();
+    if (selectable && !area.isEmpty())
+        setSelection(Geometry::centredSquare(area));
+}
+
+void ImageWidget::moveSelection(const QPoint &delta)
+{
+    const QRect current = selection();
+    if (current.isEmpty())
+        return;
+    const QRect area = pictureArea();
+    const QRect moved = current.translated(delta);
+    setSelection(area.isEmpty() ? moved : Geometry::keptWithin(moved, area));
+}
+
+void ImageWidget::moveSelectionEdges(const QPoint &delta)
+{
+    const QRect current = selection();
+    if (current.isEmpty())
+        return;
+    const bool square = current.width() == current.height();
+    QRect adjusted = current;
+    if (delta.x() != 0)
+        adjusted = Geometry::adjustRect(adjusted, Geometry::Handle::Right, QPoint(delta.x(), 0),
+                                        square);
+    if (delta.y() != 0)
+        adjusted = Geometry::adjustRect(adjusted, Geometry::Handle::Bottom, QPoint(0, delta.y()),
+                                        square);
+    if (!adjusted.isEmpty())
+        setSelection(adjusted);
+}
+
+void ImageWidget::setDraggable(bool on)
+{
+    draggable = on;
+}
+
+void ImageWidget::setRound(bool on)
+{
+    roundShape = on;
+}
+
+bool ImageWidget::isRound() const
+{
+    return roundShape;
+}
+
+QRect ImageWidget::pictureArea() const
+{
+    if (sourcePix.isNull())
+        return QRect();
+    const QSize fitted = sourcePix.scaledSize(size());
+    return QRect(Geometry::fitOffset(size(), fitted), fitted);
+}
+
 void ImageWidget::sltKeyShift(bool down)
 {
     squareMode = down;
     update();
+}
+
+void ImageWidget::sltKeyControl(bool down)
+{
+    controlMode = down;
+    showAdjustCursor();
+}
+
+bool ImageWidget::startAdjusting(const QPoint &pos)
+{
+    const QRect current = selection();
+    const Geometry::Handle handle = Geometry::handleAt(current, pos, edgeMargin);
+    if (handle == Geometry::Handle::None)
+        return false;
+    adjustHandle = handle;
+    adjustFrom = current;
+    adjustPress = pos;
+    return true;
+}
+
+void ImageWidget::showAdjustCursor()
+{
+    if (!selectable)
+        return;
+    Geometry::Handle handle = adjustHandle;
+    if (handle == Geometry::Handle::None && controlMode)
+        handle = Geometry::handleAt(selection(), currentPos, edgeMargin);
+    if (handle == Geometry::Handle::None)
+        unsetCursor();
+    else
+        setCursor(cursorFor(handle));
+}
+
+void ImageWidget::startDragIfMoved(const QMouseEvent *event)
+{
+    if (!dragPending || !leftAlone(event->buttons()))
+        return;
+    const QPoint travel = event->position().toPoint() - pressPos;
+    if (travel.manhattanLength() < QApplication::startDragDistance())
+        return;
+    dragPending = false;
+    emit sigDragStart(this);
 }
 
 void ImageWidget::hintVanish()
@@ -168,15 +310,23 @@ void ImageWidget::settle()
 
 void ImageWidget::mousePressEvent(QMouseEvent *event)
 {
-    released = false;
     pressButtons = event->buttons();
+    dragPending = false;
+    if (selectable && leftAlone(event->buttons())
+        && event->modifiers().testFlag(Qt::ControlModifier)
+        && startAdjusting(event->position().toPoint()))
+        return;
+    released = false;
+    adjustHandle = Geometry::Handle::None;
     if (leftAlone(event->buttons())) {
         pressPos = event->position().toPoint();
+        dragPending = draggable;
     } else {
         // Any other button cancels the selection; the cut and what the owner made of it stay.
         selectionShown = false;
         update();
     }
+    showAdjustCursor();
 }
 
 void ImageWidget::mouseReleaseEvent(QMouseEvent *event)
@@ -185,6 +335,15 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent *event)
     if (std::abs(pos.x() - pressPos.x()) <= clickTolerance
         && std::abs(pos.y() - pressPos.y()) <= clickTolerance)
         emit sigSingleClick(this);
+    dragPending = false;
+    if (adjustHandle != Geometry::Handle::None) {
+        // The adjusted selection is finished already; repaint it once more so that its cut is
+        // the exact one, not the moving draft.
+        adjustHandle = Geometry::Handle::None;
+        showAdjustCursor();
+        update();
+        return;
+    }
     if (leftAlone(pressButtons)) {
         released = true;
         releasePos = pos;
@@ -208,8 +367,23 @@ void ImageWidget::mouseMoveEvent(QMouseEvent *event)
         hintPix = QPixmap();
     else
         renderHint();
+    if (adjustHandle != Geometry::Handle::None && leftAlone(event->buttons())) {
+        const QPoint delta = currentPos - adjustPress;
+        const bool square = adjustFrom.width() == adjustFrom.height() || squareMode;
+        QRect adjusted = Geometry::adjustRect(adjustFrom, adjustHandle, delta, square);
+        const QRect area = pictureArea();
+        if (adjustHandle == Geometry::Handle::Move && !area.isEmpty())
+            adjusted = Geometry::keptWithin(adjusted, area);
+        setSelection(adjusted);
+        return;
+    }
     if (selectable && leftAlone(event->buttons()))
         selectionShown = true;
+    startDragIfMoved(event);
+    if (selectable) {
+        controlMode = event->modifiers().testFlag(Qt::ControlModifier);
+        showAdjustCursor();
+    }
     update();
 }
 
@@ -244,7 +418,9 @@ void ImageWidget::paintEvent(QPaintEvent *)
     const QPoint offset = Geometry::fitOffset(size(), shownPix.size());
     painter.drawPixmap(offset, shownPix);
 
-    if (frameEnabled) {
+    if (roundShape) {
+        paintRound(painter);
+    } else if (frameEnabled) {
         painter.setPen(QPen(frameColor));
         painter.drawLine(0, 0, w, 0);
         painter.drawLine(0, 0, 0, h);
@@ -262,6 +438,28 @@ void ImageWidget::paintEvent(QPaintEvent *)
 
     if (selectable && selectionShown)
         paintSelection(painter, offset);
+}
+
+void ImageWidget::paintRound(QPainter &painter)
+{
+    // Sites show avatars in a circle: outside it the window's background shows, and the frame
+    // follows the circle instead of the canvas's edges.
+    const int side = std::min(width(), height());
+    const QRectF circle = QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side)
+                                  .adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath corners;
+    corners.addRect(rect());
+    QPainterPath inside;
+    inside.addEllipse(circle);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(corners.subtracted(inside), palette().window());
+    if (frameEnabled) {
+        painter.setPen(QPen(frameColor));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle);
+    }
+    painter.restore();
 }
 
 void ImageWidget::fitPicture()
@@ -336,7 +534,7 @@ void ImageWidget::paintSelection(QPainter &painter, const QPoint &offset)
                                                   shownPix.height());
         // While the button is down the cut moves with the pointer, and the previews draw it
         // from the pyramid; the cut itself is copied out only if someone asks for it.
-        const bool moving = !released;
+        const bool moving = !released || adjustHandle != Geometry::Handle::None;
         if (moving && !pyramid)
             pyramid = sourcePix.buildPyramid();
         cutPix = sourcePix.part(source, moving, moving ? pyramid : nullptr);

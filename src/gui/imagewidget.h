@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "geometry.h"
 #include "picturepart.h"
 
 #include <memory>
@@ -47,13 +48,32 @@ public:
                  const QColor &background);
     bool isHintEnabled() const;
 
+    // The finished selection in canvas pixels; empty while none is shown or one is being drawn.
+    QRect selection() const;
+    // Shows `rect` as a finished selection, as if it had just been drawn.
+    void setSelection(const QRect &rect);
+    // The largest square centred on the picture, as the selection.
+    void selectCentredSquare();
+    // Moves the finished selection by `delta`, keeping it within the picture.
+    void moveSelection(const QPoint &delta);
+    // Moves the right edge by delta.x() and the bottom edge by delta.y(); a square stays square.
+    void moveSelectionEdges(const QPoint &delta);
+    // A draggable canvas reports a left-button press moved past the start-drag distance.
+    void setDraggable(bool on);
+    // A round canvas shows its picture inside a circle, on the window's background.
+    void setRound(bool on);
+    bool isRound() const;
+
 signals:
     void sigDoubleClick(ImageWidget *canvas);
     void sigCutChange(ImageWidget *canvas);
     void sigSingleClick(ImageWidget *canvas);
+    void sigDragStart(ImageWidget *canvas);
 
 public slots:
     void sltKeyShift(bool down);
+    // With Ctrl held a press adjusts the selection; the pointer shows how.
+    void sltKeyControl(bool down);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -73,6 +93,11 @@ private:
     void fitPicture();
     void keepCorners(const QRect &square);
     void paintSelection(QPainter &painter, const QPoint &offset);
+    void paintRound(QPainter &painter);
+    QRect pictureArea() const;
+    bool startAdjusting(const QPoint &pos);
+    void showAdjustCursor();
+    void startDragIfMoved(const QMouseEvent *event);
 
     Qt::MouseButtons pressButtons = Qt::NoButton;
     QPoint pressPos {-1, -1};
@@ -111,4 +136,13 @@ private:
     QColor hintBackground {255, 127, 127, 127};
     bool smooth = true;
     bool squareMode = false;
+    bool controlMode = false;
+    // The part of the selection being dragged with Ctrl held, and the selection and pointer
+    // position at the press.
+    Geometry::Handle adjustHandle = Geometry::Handle::None;
+    QRect adjustFrom;
+    QPoint adjustPress;
+    bool draggable = false;
+    bool dragPending = false;
+    bool roundShape = false;
 };

@@ -8,8 +8,14 @@
 
 #include "imagefolder.h"
 
+#include <memory>
+
 class ImageWidget;
+class QAction;
 class QLabel;
+class QMenu;
+class QMimeData;
+class QTemporaryDir;
 
 // The tool's one window: the main canvas, the five previews with the size label and the four
 // icon buttons. It opens pictures, steps through their folder and saves the previews.
@@ -19,6 +25,7 @@ class WdtMain : public QWidget
 
 public:
     explicit WdtMain(QWidget *parent = nullptr);
+    ~WdtMain() override;
 
     void openImage(const QString &path);
     void nextImage();
@@ -30,14 +37,27 @@ public:
     QStringList imageFiles() const { return fileList; }
     const ImageFolder &imageFolder() const { return folder; }
 
+    // Asks once for a name and writes every avatar size beside it.
+    void saveAllSizes();
+    // Puts what saving `preview` would write on the clipboard.
+    void copyPreview(ImageWidget *preview);
+    // What a drag from `preview` carries: the picture, and a PNG file of it in a private folder.
+    QMimeData *dragData(ImageWidget *preview);
+    // The menu a right click on `preview` opens; the caller owns it.
+    QMenu *previewMenu(ImageWidget *preview);
+    void setRoundPreviews(bool on);
+    bool roundPreviews() const;
+
 signals:
     void sigKeyShift(bool down);
+    void sigKeyControl(bool down);
 
 public slots:
     void sltImgClickOpen(ImageWidget *canvas);
     void sltImgClickSave(ImageWidget *canvas);
     void sltImgCutChange(ImageWidget *canvas);
     void sltImgButtonClick(ImageWidget *button);
+    void sltImgDragStart(ImageWidget *preview);
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
@@ -46,6 +66,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int currentPosition() const;
@@ -55,6 +76,13 @@ private:
     // The two choices of the settings dialog, applied to the canvases and remembered.
     void applyChoices(bool smooth, bool hint);
     void restoreSettings();
+    void setUpAvatarActions();
+    QString askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite);
+    QString avatarStem(ImageWidget *preview) const;
+    QPixmap savedPicture(ImageWidget *preview) const;
+    ImageWidget *previewUnderPointer() const;
+    void rememberSaveFolder(const QString &fileName);
+    void leaveControl();
 
     ImageWidget *imgWebsite = nullptr;
     ImageWidget *imgDonate = nullptr;
@@ -72,4 +100,12 @@ private:
     QStringList fileList;
     QString currentFile;
     ImageFolder folder;
+    // Ctrl is held: a Shift pressed now belongs to Ctrl+Shift+arrows. Tracked from the keys,
+    // since a Shift pressed first does not carry the Ctrl pressed after it.
+    bool controlDown = false;
+    QAction *actSaveAll = nullptr;
+    QAction *actCopy = nullptr;
+    QAction *actRoundPreviews = nullptr;
+    // Holds the files that drags carry; made at the first drag, removed with the window.
+    std::unique_ptr<QTemporaryDir> dragFolder;
 };
