@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imagefile.h"
+
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSet>
@@ -44,9 +45,8 @@ QString TestDesktopEntry::entryValue(const QString &key) const
     return QString();
 }
 
-// The entry offers the tool for exactly the types its readers take. Qt names some types
-// differently from the shared MIME database (MNG is "image/x-mng" to Qt and "video/x-mng" to
-// the desktop); such a type is looked up by its file-name suffix.
+// The entry offers the tool for exactly the types it opens: the formats it can check before
+// decoding, not every format Qt's plugins take.
 void TestDesktopEntry::mimeTypesAreWhatIsRead()
 {
     QSet<QString> listed;
@@ -56,16 +56,10 @@ void TestDesktopEntry::mimeTypesAreWhatIsRead()
 
     const QMimeDatabase database;
     QSet<QString> read;
-    const QList<QByteArray> qtTypes = QImageReader::supportedMimeTypes();
-    for (const QByteArray &qtType : qtTypes) {
-        const QString name = QString::fromLatin1(qtType);
-        QMimeType type = database.mimeTypeForName(name);
-        if (!type.isValid()) {
-            const QString suffix = name.section(u'/', 1).remove(QStringLiteral("x-"));
-            type = database.mimeTypeForFile(QStringLiteral("picture.") + suffix,
-                                            QMimeDatabase::MatchExtension);
-        }
-        QVERIFY2(type.isValid() && !type.isDefault(), qPrintable(name));
+    for (const QString &suffix : ImageFile::readableFormats()) {
+        const QMimeType type = database.mimeTypeForFile(QStringLiteral("picture.") + suffix,
+                                                        QMimeDatabase::MatchExtension);
+        QVERIFY2(type.isValid() && !type.isDefault(), qPrintable(suffix));
         read << type.name();
     }
     const QStringList unread = QStringList((listed - read).values());
