@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Reference {
 
@@ -146,6 +148,25 @@ QPixmap paintFrame(const QPixmap &source, const Canvas &mainCanvas, const QRect 
             QPoint(selection.left() + selection.width(), selection.top() + selection.height()),
             QStringLiteral(" %1x%2").arg(selection.width()).arg(selection.height()));
     return cut;
+}
+
+Difference difference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    Difference result;
+    qint64 sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar *p = x.constScanLine(row);
+        const uchar *q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 4; ++i) {
+            const int d = std::abs(int(p[i]) - int(q[i]));
+            sum += d;
+            result.max = std::max(result.max, d);
+        }
+    }
+    result.mean = double(sum) / (double(x.width()) * x.height() * 4);
+    return result;
 }
 
 } // namespace Reference

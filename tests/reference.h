@@ -41,4 +41,13 @@ QPixmap paintFrame(const QPixmap &source, const Canvas &mainCanvas, const QRect 
                    bool smooth, const QColor &window, const QFont &font,
                    const QList<Canvas> &previews);
 
+struct Difference
+{
+    double mean = 0;
+    int max = 0;
+};
+
+// Per channel, over every pixel of two pictures of one size.
+Difference difference(const QImage &a, const QImage &b);
+
 } // namespace Reference

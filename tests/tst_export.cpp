@@ -21,31 +21,8 @@
 #include <memory>
 
 namespace {
-struct Difference
-{
-    double mean = 0;
-    int max = 0;
-};
-
-// Per channel, over every pixel of two pictures of one size.
-Difference difference(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    Difference result;
-    qint64 sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const uchar *p = x.constScanLine(row);
-        const uchar *q = y.constScanLine(row);
-        for (int i = 0; i < x.width() * 4; ++i) {
-            const int d = std::abs(int(p[i]) - int(q[i]));
-            sum += d;
-            result.max = std::max(result.max, d);
-        }
-    }
-    result.mean = double(sum) / (double(x.width()) * x.height() * 4);
-    return result;
-}
+using Reference::difference;
+using Reference::Difference;
 
 // Within a mean of 1 and a maximum of 8 levels per channel.
 #define VERIFY_CLOSE(actual, expected, what) \
