@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -99,8 +100,7 @@ PicturePart ImageWidget::cutPart() const
 
 bool ImageWidget::showsExactPicture() const
 {
-    return fittedFrom.isNull()
-            || (!shownPix.isNull() && shownPix.cacheKey() == scaledPix.cacheKey());
+    return fittedFrom.isNull() || shownExact;
 }
 
 QSize ImageWidget::selectionSize() const
@@ -227,7 +227,10 @@ void ImageWidget::resizeEvent(QResizeEvent *)
 
 void ImageWidget::renderHint()
 {
-    hintPix = QPixmap(hintSize);
+    // Rendered at the screen's pixel density, so that the text is as sharp as the window's own.
+    const qreal ratio = devicePixelRatioF();
+    hintPix = QPixmap(Geometry::deviceSize(hintSize, ratio));
+    hintPix.setDevicePixelRatio(ratio);
     hintPix.fill(hintBackground);
     QPainter painter(&hintPix);
     painter.setPen(hintTextColor);
@@ -237,20 +240,29 @@ void ImageWidget::renderHint()
 void ImageWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const int w = width();
-    const int h = height();
+    const qreal ratio = devicePixelRatioF();
+    fitPicture(ratio);
 
-    fitPicture();
-    const QPoint offset = Geometry::fitOffset(size(), shownPix.size());
-    painter.drawPixmap(offset, shownPix);
-
+    // The picture, the frame and the veil are drawn in device pixels: on a high-density screen a
+    // picture drawn at canvas pixels would be blown up, and lines at fractional device
+    // positions would blur or vanish.
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    const QSize device = Geometry::deviceSize(size(), ratio);
+    const QPoint deviceOffset = Geometry::fitOffset(device, shownPix.size());
+    drawShown(painter, deviceOffset);
     if (frameEnabled) {
-        painter.setPen(QPen(frameColor));
-        painter.drawLine(0, 0, w, 0);
-        painter.drawLine(0, 0, 0, h);
-        painter.drawLine(w - 1, h - 1, 0, h - 1);
-        painter.drawLine(w - 1, h - 1, w - 1, 0);
+        // One canvas pixel wide, whole device pixels; the four bands overlap at the corners as
+        // four lines would.
+        const int t = std::max(1, qRound(ratio));
+        const int w = device.width();
+        const int h = device.height();
+        painter.fillRect(QRect(0, 0, w, t), frameColor);
+        painter.fillRect(QRect(0, 0, t, h), frameColor);
+        painter.fillRect(QRect(0, h - t, w, t), frameColor);
+        painter.fillRect(QRect(w - t, 0, t, h), frameColor);
     }
+    painter.restore();
 
     if (counts(hoverPos)) {
         if (hintEnabled && !hintPix.isNull())
@@ -261,32 +273,52 @@ void ImageWidget::paintEvent(QPaintEvent *)
     }
 
     if (selectable && selectionShown)
-        paintSelection(painter, offset);
+        paintSelection(painter, ratio, deviceOffset);
 }
 
-void ImageWidget::fitPicture()
+void ImageWidget::drawShown(QPainter &painter, const QPoint &deviceOffset) const
+{
+    if (!shownPix.isNull())
+        painter.drawPixmap(QRect(deviceOffset, shownPix.size()), shownPix, shownPix.rect());
+}
+
+QSize ImageWidget::fittedSize() const
+{
+    return sourcePix.isNull() ? QSize() : Geometry::fitSize(sourcePix.size(), size());
+}
+
+void ImageWidget::fitPicture(qreal ratio)
 {
     if (sourcePix.isNull()) {
         fittedFrom = PicturePart();
         shownPix = scaledPix = QPixmap();
+        shownExact = false;
         return;
     }
-    // The fit is kept until the picture, the canvas size or the smooth flag changes.
-    if (!fittedFrom.isSameAs(sourcePix) || fittedFor != size() || fittedSmooth != smooth) {
-        shownPix = scaledPix = QPixmap();
+    // The fit is kept until the picture, the canvas size, the smooth flag or the screen's
+    // pixel density changes.
+    const bool samePicture
+            = fittedFrom.isSameAs(sourcePix) && fittedFor == size() && fittedSmooth == smooth;
+    if (!samePicture)
+        scaledPix = QPixmap();
+    if (!samePicture || fittedRatio != ratio) {
+        shownPix = QPixmap();
+        shownExact = false;
         settled = false;
     }
     fittedFrom = sourcePix;
     fittedFor = size();
     fittedSmooth = smooth;
-    if (showsExactPicture())
+    fittedRatio = ratio;
+    if (shownExact)
         return;
+    const QSize device = Geometry::deviceSize(size(), ratio);
     // A moving cut is drawn as a draft until it rests. Fast scaling costs no more than its
     // result and needs no draft.
     if (sourcePix.isMoving() && !settled && smooth) {
         if (!shownPix.isNull())
             return;
-        const QImage draft = sourcePix.draft(size());
+        const QImage draft = sourcePix.draft(device);
         if (!draft.isNull()) {
             shownPix = QPixmap::fromImage(draft);
             settleTimer->start();
@@ -294,7 +326,11 @@ void ImageWidget::fitPicture()
         }
     }
     settleTimer->stop();
-    shownPix = scaledPixmap();
+    // At ratio 1 the picture on screen is the one scaledPixmap() gives and saves write.
+    shownPix = ratio == 1.0
+            ? scaledPixmap()
+            : sourcePix.scaled(device, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    shownExact = true;
 }
 
 void ImageWidget::keepCorners(const QRect &square)
@@ -305,7 +341,7 @@ void ImageWidget::keepCorners(const QRect &square)
     releasePos = square.topLeft() + QPoint(square.width(), square.height());
 }
 
-void ImageWidget::paintSelection(QPainter &painter, const QPoint &offset)
+void ImageWidget::paintSelection(QPainter &painter, qreal ratio, const QPoint &deviceOffset)
 {
     const QPoint end = released ? releasePos : currentPos;
     const QRect selection = Geometry::selectionRect(pressPos, end, squareMode);
@@ -316,24 +352,31 @@ void ImageWidget::paintSelection(QPainter &painter, const QPoint &offset)
 
     // Veil everything outside the selection; inside it the picture shows as it is, and where
     // the selection reaches past the picture the window's background shows, as in the margin.
-    const QRect canvas = rect();
-    const QRect inside = selection.intersected(canvas);
+    // The edges fall on whole device pixels, the same on both sides of them.
     painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRect canvas(QPoint(0, 0), Geometry::deviceSize(size(), ratio));
+    const QRect inside
+            = QRect(QPoint(qRound(selection.left() * ratio), qRound(selection.top() * ratio)),
+                    QPoint(qRound((selection.left() + selection.width()) * ratio) - 1,
+                           qRound((selection.top() + selection.height()) * ratio) - 1))
+                      .intersected(canvas);
     QRegion outside(canvas);
     outside -= inside;
     painter.setClipRegion(outside);
     painter.fillRect(canvas, veilColor);
     painter.setClipRect(inside);
     painter.fillRect(inside, palette().window());
-    painter.drawPixmap(offset, shownPix);
+    drawShown(painter, deviceOffset);
     painter.restore();
 
     selSize = selection.size();
+    const QSize fitted = fittedSize();
     if (sourcePix.isNull() || shownPix.isNull()) {
         cutPix = PicturePart();
     } else {
-        const QRect source = Geometry::sourceRect(selection, offset, sourcePix.size().height(),
-                                                  shownPix.height());
+        const QRect source = Geometry::sourceRect(selection, Geometry::fitOffset(size(), fitted),
+                                                  sourcePix.size().height(), fitted.height());
         // While the button is down the cut moves with the pointer, and the previews draw it
         // from the pyramid; the cut itself is copied out only if someone asks for it.
         const bool moving = !released;

@@ -70,9 +70,12 @@ private slots:
 
 private:
     void renderHint();
-    void fitPicture();
+    void fitPicture(qreal ratio);
+    // The size of the exact fit in canvas pixels, which the cut is measured against.
+    QSize fittedSize() const;
+    void drawShown(QPainter &painter, const QPoint &deviceOffset) const;
     void keepCorners(const QRect &square);
-    void paintSelection(QPainter &painter, const QPoint &offset);
+    void paintSelection(QPainter &painter, qreal ratio, const QPoint &deviceOffset);
 
     Qt::MouseButtons pressButtons = Qt::NoButton;
     QPoint pressPos {-1, -1};
@@ -82,14 +85,16 @@ private:
     QPoint currentPos {-1, -1};
     // The source picture: a whole picture, or a part of one that is copied out when asked.
     PicturePart sourcePix;
-    // The exact fit of `fittedFrom` at `fittedSize`, made when first asked if the paint showed
-    // a draft.
+    // The exact fit of `fittedFrom` at `fittedFor` in canvas pixels, what saves write; made when
+    // first asked unless the paint drew it at ratio 1.
     mutable QPixmap scaledPix;
-    // What the last paint drew: the fitted picture (exact or draft) and what it was made of.
+    // What the last paint drew, in device pixels: the exact fit or a draft standing in for it.
     QPixmap shownPix;
+    bool shownExact = false;
     PicturePart fittedFrom;
     QSize fittedFor;
     bool fittedSmooth = true;
+    qreal fittedRatio = 1.0;
     PicturePart cutPix;
     // Halvings of the source picture for the drafts of the cut, built at the first drag.
     std::shared_ptr<const PicturePyramid> pyramid;
