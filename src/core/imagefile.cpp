@@ -114,4 +114,98 @@ bool write(const QImage &image, const QString &fileName, QString *error)
     return true;
 }
 
+// ---- Provisional: the loader's reworked interface, to be taken from its own branch. ----
+
+namespace {
+bool openChecked(QFile &file, QString *error)
+{
+    const QFileInfo info(file.fileName());
+    if (!info.isFile())
+        return fail(error, info.exists() ? tr("not a regular file") : tr("no such file"));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, file.errorString());
+    return true;
+}
+
+bool turnsSideways(const QImageReader &reader)
+{
+    return reader.transformation() & QImageIOHandler::TransformationRotate90;
+}
+} // namespace
+
+QImage read(const QString &path, QString *error, const ReadOptions &options)
+{
+    if (options.clipRect.isEmpty() && options.scaledSize.isEmpty())
+        return read(path, error);
+    QFile file(path);
+    if (!openChecked(file, error))
+        return QImage();
+    QImageReader::setAllocationLimit(allocationLimitMiB);
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QString refusal = ImageCheck::refusal(reader);
+    if (!refusal.isEmpty()) {
+        fail(error, refusal);
+        return QImage();
+    }
+    const bool upright = reader.transformation() == QImageIOHandler::TransformationNone;
+    if (options.clipRect.isEmpty() || upright) {
+        // The reader's clip and size are in stored orientation and it turns the result after.
+        if (!options.clipRect.isEmpty())
+            reader.setClipRect(options.clipRect);
+        if (!options.scaledSize.isEmpty())
+            reader.setScaledSize(turnsSideways(reader) ? options.scaledSize.transposed()
+                                                       : options.scaledSize);
+        QImage image = reader.read();
+        if (image.isNull())
+            fail(error, reader.errorString());
+        image.setDevicePixelRatio(1.0);
+        return image;
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        fail(error, reader.errorString());
+        return image;
+    }
+    image = image.copy(options.clipRect);
+    if (!options.scaledSize.isEmpty())
+        image = image.scaled(options.scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+QSize uprightSize(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!openChecked(file, error))
+        return QSize();
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QString refusal = ImageCheck::refusal(reader);
+    if (!refusal.isEmpty()) {
+        fail(error, refusal);
+        return QSize();
+    }
+    QSize size = reader.size();
+    if (!size.isValid()) {
+        if (!reader.canRead()) {
+            fail(error, reader.errorString());
+            return QSize();
+        }
+        file.reset();
+        return read(&file, error).size();
+    }
+    // Refused as the reader would refuse it, before a reduced decode spends its time on it.
+    const QImage::Format format = reader.imageFormat();
+    const qint64 bits = format == QImage::Format_Invalid
+            ? 8
+            : qint64(QImage::toPixelFormat(format).bitsPerPixel());
+    if (size.width() * qint64(size.height()) * bits / 8
+        > qint64(allocationLimitMiB) * 1024 * 1024) {
+        fail(error, tr("the picture is too large"));
+        return QSize();
+    }
+    return turnsSideways(reader) ? size.transposed() : size;
+}
+
 } // namespace ImageFile

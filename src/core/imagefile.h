@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QIODevice;
@@ -28,5 +30,21 @@ QImage read(QIODevice *device, QString *error = nullptr);
 // the whole encoded picture is on disk, so a failure leaves any existing file as it was. An
 // existing file that is read-only or not a regular file is refused, even for root.
 bool write(const QImage &image, const QString &fileName, QString *error = nullptr);
+
+// ---- Provisional: the loader's reworked interface, to be taken from its own branch. ----
+
+struct ReadOptions
+{
+    // Decode only this rectangle of the upright picture (after EXIF orientation); empty: all.
+    QRect clipRect;
+    // Decode straight to this upright size (the clip, or the whole picture, scaled to it),
+    // letting the reader scale while decoding (the JPEG reader's DCT scaling); empty: full size.
+    QSize scaledSize;
+};
+// What read() with these options gives, with every check of the plain read.
+QImage read(const QString &path, QString *error, const ReadOptions &options);
+// The upright size of the picture from its header, without decoding it; an invalid size and
+// `error` filled when the file would be refused.
+QSize uprightSize(const QString &path, QString *error = nullptr);
 
 } // namespace ImageFile

@@ -71,19 +71,76 @@ bool ImageWidget::setPixmap(const PicturePart &part)
     if (!part.isSameAs(sourcePix))
         pyramid.reset();
     sourcePix = part;
+    pending = PictureDecode();
+    reducedPix = PicturePart();
     update();
     return true;
 }
 
+bool ImageWidget::setPixmap(const PictureDecode &decode)
+{
+    if (decode.isNull())
+        return false;
+    pending = decode;
+    pendingShown = false;
+    update();
+    return true;
+}
+
+void ImageWidget::takeArrived()
+{
+    if (pending.isNull())
+        return;
+    if (pending.isFinished()) {
+        takeWhole();
+        return;
+    }
+    if (pendingShown || !pending.hasReduced())
+        return;
+    pendingShown = true;
+    reducedPix = PicturePart(QPixmap::fromImage(pending.reduced()));
+    // The new picture can be shown, so the old one goes: only the picture on show is held at
+    // full size. The cut keeps its own pixels.
+    sourcePix = PicturePart();
+    pyramid.reset();
+    scaledPix = QPixmap();
+    if (!cutPix.isNull())
+        cutPix = PicturePart(cutPix.pixmap());
+}
+
+void ImageWidget::takeWhole() const
+{
+    if (pending.isNull())
+        return;
+    QString error;
+    const QImage whole = pending.picture(&error);
+    if (whole.isNull()) {
+        qWarning("Cannot read %s: %s", qUtf8Printable(pending.path()), qUtf8Printable(error));
+        // The old picture stays unless the reduced new one has taken its place already.
+    } else {
+        // The fit on show stays the one made from the reduced picture: it looks the same and
+        // fitting the whole picture would cost the GUI thread a decode's time again.
+        if (!pendingShown)
+            reducedPix = pending.hasReduced() ? PicturePart(QPixmap::fromImage(pending.reduced()))
+                                              : PicturePart();
+        sourcePix = PicturePart(QPixmap::fromImage(whole));
+        pyramid.reset();
+        scaledPix = QPixmap();
+    }
+    pending = PictureDecode();
+}
+
 QPixmap ImageWidget::pixmap() const
 {
+    takeWhole();
     return sourcePix.pixmap();
 }
 
 QPixmap ImageWidget::scaledPixmap() const
 {
-    if (scaledPix.isNull() && !fittedFrom.isNull())
-        scaledPix = fittedFrom.scaled(
+    takeWhole();
+    if (scaledPix.isNull() && !fittedFrom.isNull() && !sourcePix.isNull())
+        scaledPix = sourcePix.scaled(
                 fittedFor, fittedSmooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     return scaledPix;
 }
@@ -100,7 +157,7 @@ PicturePart ImageWidget::cutPart() const
 
 bool ImageWidget::showsExactPicture() const
 {
-    return fittedFrom.isNull() || shownExact;
+    return fittedFrom.isNull() || (shownFinal && reducedPix.isNull());
 }
 
 QSize ImageWidget::selectionSize() const
@@ -284,41 +341,44 @@ void ImageWidget::drawShown(QPainter &painter, const QPoint &deviceOffset) const
 
 QSize ImageWidget::fittedSize() const
 {
-    return sourcePix.isNull() ? QSize() : Geometry::fitSize(sourcePix.size(), size());
+    const QSize picture = pending.isNull() ? sourcePix.size() : pending.size();
+    return picture.isEmpty() ? QSize() : Geometry::fitSize(picture, size());
 }
 
 void ImageWidget::fitPicture(qreal ratio)
 {
-    if (sourcePix.isNull()) {
+    takeArrived();
+    const PicturePart &shownFrom = reducedPix.isNull() ? sourcePix : reducedPix;
+    if (shownFrom.isNull()) {
         fittedFrom = PicturePart();
         shownPix = scaledPix = QPixmap();
-        shownExact = false;
+        shownFinal = false;
         return;
     }
     // The fit is kept until the picture, the canvas size, the smooth flag or the screen's
     // pixel density changes.
     const bool samePicture
-            = fittedFrom.isSameAs(sourcePix) && fittedFor == size() && fittedSmooth == smooth;
+            = fittedFrom.isSameAs(shownFrom) && fittedFor == size() && fittedSmooth == smooth;
     if (!samePicture)
         scaledPix = QPixmap();
     if (!samePicture || fittedRatio != ratio) {
         shownPix = QPixmap();
-        shownExact = false;
+        shownFinal = false;
         settled = false;
     }
-    fittedFrom = sourcePix;
+    fittedFrom = shownFrom;
     fittedFor = size();
     fittedSmooth = smooth;
     fittedRatio = ratio;
-    if (shownExact)
+    if (shownFinal)
         return;
     const QSize device = Geometry::deviceSize(size(), ratio);
     // A moving cut is drawn as a draft until it rests. Fast scaling costs no more than its
     // result and needs no draft.
-    if (sourcePix.isMoving() && !settled && smooth) {
+    if (shownFrom.isMoving() && !settled && smooth) {
         if (!shownPix.isNull())
             return;
-        const QImage draft = sourcePix.draft(device);
+        const QImage draft = shownFrom.draft(device);
         if (!draft.isNull()) {
             shownPix = QPixmap::fromImage(draft);
             settleTimer->start();
@@ -326,11 +386,11 @@ void ImageWidget::fitPicture(qreal ratio)
         }
     }
     settleTimer->stop();
-    // At ratio 1 the picture on screen is the one scaledPixmap() gives and saves write.
-    shownPix = ratio == 1.0
+    // At ratio 1 the exact picture on screen is the one scaledPixmap() gives and saves write.
+    shownPix = ratio == 1.0 && reducedPix.isNull()
             ? scaledPixmap()
-            : sourcePix.scaled(device, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-    shownExact = true;
+            : shownFrom.scaled(device, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    shownFinal = true;
 }
 
 void ImageWidget::keepCorners(const QRect &square)
@@ -371,6 +431,10 @@ void ImageWidget::paintSelection(QPainter &painter, qreal ratio, const QPoint &d
     painter.restore();
 
     selSize = selection.size();
+    // The cut is made from the whole picture only; while it is being decoded the previews keep
+    // what they show, and the paint after its arrival cuts it.
+    if (!pending.isNull())
+        return paintSizeText(painter, selection);
     const QSize fitted = fittedSize();
     if (sourcePix.isNull() || shownPix.isNull()) {
         cutPix = PicturePart();
@@ -385,7 +449,11 @@ void ImageWidget::paintSelection(QPainter &painter, qreal ratio, const QPoint &d
         cutPix = sourcePix.part(source, moving, moving ? pyramid : nullptr);
     }
     emit sigCutChange(this);
+    paintSizeText(painter, selection);
+}
 
+void ImageWidget::paintSizeText(QPainter &painter, const QRect &selection)
+{
     painter.setPen(QColor(Qt::green));
     painter.drawText(
             QPoint(selection.left() + selection.width(), selection.top() + selection.height()),

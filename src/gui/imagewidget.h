@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "picturedecode.h"
 #include "picturepart.h"
 
 #include <memory>
@@ -31,6 +32,11 @@ public:
     // As setPixmap(part.pixmap()), without copying the part out: the canvas fits it in place,
     // and while the part moves it shows a draft until the part rests.
     bool setPixmap(const PicturePart &part);
+    // The picture that `decode` brings, decoded in the background. The canvas shows what it
+    // showed until the reduced picture is there, then fits that; pixmap(), scaledPixmap() and
+    // the cut are made from the whole picture, and pixmap() and scaledPixmap() wait for it.
+    // The owner repaints the canvas when the decode has moved on.
+    bool setPixmap(const PictureDecode &decode);
     QPixmap pixmap() const;
     QPixmap scaledPixmap() const;
     QPixmap cutPixmap() const;
@@ -70,12 +76,17 @@ private slots:
 
 private:
     void renderHint();
+    // Takes what the decode in the background has brought so far.
+    void takeArrived();
+    // Takes the whole picture of the decode, waiting for it.
+    void takeWhole() const;
     void fitPicture(qreal ratio);
     // The size of the exact fit in canvas pixels, which the cut is measured against.
     QSize fittedSize() const;
     void drawShown(QPainter &painter, const QPoint &deviceOffset) const;
     void keepCorners(const QRect &square);
     void paintSelection(QPainter &painter, qreal ratio, const QPoint &deviceOffset);
+    void paintSizeText(QPainter &painter, const QRect &selection);
 
     Qt::MouseButtons pressButtons = Qt::NoButton;
     QPoint pressPos {-1, -1};
@@ -84,20 +95,29 @@ private:
     QPoint lastHoverPos {-1, -1};
     QPoint currentPos {-1, -1};
     // The source picture: a whole picture, or a part of one that is copied out when asked.
-    PicturePart sourcePix;
+    // Taken from `pending` when a caller asks for it, hence mutable.
+    mutable PicturePart sourcePix;
+    // The picture being decoded in the background, until its whole picture is taken.
+    mutable PictureDecode pending;
+    // The reduced picture of `pending` is on show, in place of the old picture.
+    mutable bool pendingShown = false;
+    // The reduced picture of the source (or of the pending picture), which the canvas fits
+    // instead of the whole one.
+    mutable PicturePart reducedPix;
     // The exact fit of `fittedFrom` at `fittedFor` in canvas pixels, what saves write; made when
     // first asked unless the paint drew it at ratio 1.
     mutable QPixmap scaledPix;
     // What the last paint drew, in device pixels: the exact fit or a draft standing in for it.
     QPixmap shownPix;
-    bool shownExact = false;
+    // The fit on show needs no more work: it is exact, or fitted from the reduced picture.
+    bool shownFinal = false;
     PicturePart fittedFrom;
     QSize fittedFor;
     bool fittedSmooth = true;
     qreal fittedRatio = 1.0;
     PicturePart cutPix;
     // Halvings of the source picture for the drafts of the cut, built at the first drag.
-    std::shared_ptr<const PicturePyramid> pyramid;
+    mutable std::shared_ptr<const PicturePyramid> pyramid;
     QPixmap hintPix;
     QSize selSize;
     QTimer *hintTimer = nullptr;

@@ -7,8 +7,10 @@
 #include <QWidget>
 
 #include "imagefolder.h"
+#include "picturedecode.h"
 
 class ImageWidget;
+class PictureLoader;
 class QLabel;
 
 // The tool's one window: the main canvas, the five previews with the size label and the four
@@ -29,6 +31,9 @@ public:
     QString currentFileName() const { return currentFile; }
     QStringList imageFiles() const { return fileList; }
     const ImageFolder &imageFolder() const { return folder; }
+    // Pictures up to this many pixels are decoded on the spot; larger ones in the background,
+    // reduced first.
+    static constexpr qint64 onTheSpotPixels = 3'000'000;
 
 signals:
     void sigKeyShift(bool down);
@@ -46,8 +51,15 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+private slots:
+    void sltPictureArrived(const PictureDecode &decode);
+
 private:
     int currentPosition() const;
+    QString neighbour(int direction) const;
+    // The size the main canvas shows a `size` picture at, in device pixels.
+    QSize shownSize(const QSize &size) const;
+    void showLoaded(const QString &path, const QSize &size);
     QString sizeText(const QSize &size) const;
 
     ImageWidget *imgWebsite = nullptr;
@@ -66,4 +78,11 @@ private:
     QStringList fileList;
     QString currentFile;
     ImageFolder folder;
+    PictureLoader *loader = nullptr;
+    // The picture being decoded for the canvases, and which way the steps go.
+    PictureDecode decoding;
+    int travel = 1;
+    // The title and size label of the picture on the canvases, for when a decode fails.
+    QString shownTitle;
+    QString shownLabel;
 };
