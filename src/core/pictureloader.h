@@ -34,6 +34,9 @@ public:
     // The size the reduced picture of a `size` picture at `path` is decoded at to give at least
     // `need`: a scale the reader decodes at directly where it has one (1/2, 1/4 or 1/8 for
     // JPEG), `need` itself otherwise; empty when no reduced picture would be smaller.
+    // A decode is running, for the picture on show or ahead.
+    bool isBusy() const { return !reducing.isNull() || !decoding.isNull(); }
+
     static QSize reducedSize(const QString &path, const QSize &size, const QSize &need);
 
 signals:
