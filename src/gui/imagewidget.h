@@ -44,6 +44,9 @@ public:
     PicturePart cutPart() const;
     // The picture shown is the exact fit, not a draft that stands in for it while it moves.
     bool showsExactPicture() const;
+    // The last paint showed the picture last set, not the one before it while the new one was
+    // still being decoded.
+    bool showsCurrentPicture() const { return pending.isNull() || pendingShown; }
     QSize selectionSize() const;
     void setSelectable(bool on);
     void setSmoothTransformation(bool on);
