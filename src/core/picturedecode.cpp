@@ -31,6 +31,7 @@ struct PictureDecode::State
     QString path;
     QSize size;
     QSize reducedSize;
+    QSize shownSize;
     std::atomic<bool> cancelled {false};
 
     std::mutex mutex;
@@ -42,12 +43,14 @@ struct PictureDecode::State
     QString error;
 };
 
-PictureDecode::PictureDecode(const QString &path, const QSize &size, const QSize &reducedSize)
+PictureDecode::PictureDecode(const QString &path, const QSize &size, const QSize &reducedSize,
+                             const QSize &shownSize)
     : state(std::make_shared<State>())
 {
     state->path = path;
     state->size = size;
     state->reducedSize = reducedSize;
+    state->shownSize = shownSize;
     if (reducedSize.isEmpty())
         state->reducedStage = State::Stage::Done;
 }
@@ -65,6 +68,11 @@ QSize PictureDecode::size() const
 QSize PictureDecode::reducedSize() const
 {
     return state ? state->reducedSize : QSize();
+}
+
+QSize PictureDecode::shownSize() const
+{
+    return state ? state->shownSize : QSize();
 }
 
 QImage PictureDecode::reduced() const
@@ -133,6 +141,11 @@ void PictureDecode::decodeReduced() const
     ImageFile::ReadOptions options;
     options.scaledSize = state->reducedSize;
     QImage image = forPixmap(ImageFile::read(state->path, &error, options));
+    // Fitted here, so that the canvases on the GUI thread fit a picture no larger than the
+    // largest of them shows.
+    const QSize shown = image.size().scaled(state->shownSize, Qt::KeepAspectRatio);
+    if (!image.isNull() && !shown.isEmpty() && shown.width() < image.width())
+        image = image.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     std::lock_guard lock(state->mutex);
     state->reducedStage = State::Stage::Done;
     state->reduced = image;

@@ -15,9 +15,11 @@ class PictureDecode
 {
 public:
     PictureDecode() = default;
-    // A decode of `path`, whose upright size is `size`, that shows `reducedSize` first (empty:
-    // no reduced picture, the whole one is shown).
-    PictureDecode(const QString &path, const QSize &size, const QSize &reducedSize);
+    // A decode of `path`, whose upright size is `size`, that shows a reduced picture first:
+    // decoded at `reducedSize`, then fitted into `shownSize` (empty: no reduced picture, the
+    // whole one is shown).
+    PictureDecode(const QString &path, const QSize &size, const QSize &reducedSize,
+                  const QSize &shownSize = QSize());
 
     bool isNull() const { return !state; }
     bool isSameAs(const PictureDecode &other) const { return state == other.state; }
@@ -25,6 +27,7 @@ public:
     // The upright size from the file's header.
     QSize size() const;
     QSize reducedSize() const;
+    QSize shownSize() const;
 
     // The reduced picture once it is there; null before, after a failure, and when there is none.
     QImage reduced() const;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictureloader.h"
 
+#include "geometry.h"
 #include "imagefile.h"
 
 #include <QFileInfo>
@@ -9,7 +10,30 @@
 
 #include <cmath>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
+// Key repeat sends a step every 30 to 50 ms. A picture that has been asked for this long without
+// a step after it is the one the keys stopped on; only then is its whole picture decoded, and
+// during key repeat its reduced one.
+constexpr int restMs = 55;
+
+// The decoding threads give way to the GUI thread, which must keep repainting while they work.
+void yieldToGui()
+{
+#ifdef Q_OS_LINUX
+    static thread_local bool done = false;
+    if (!done) {
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
+        done = true;
+    }
+#endif
+}
+
 QFileInfo fileInfo(const QString &path)
 {
     QFileInfo info(path);
@@ -23,6 +47,9 @@ PictureLoader::PictureLoader(QObject *parent)
 {
     qRegisterMetaType<PictureDecode>();
     pool.setMaxThreadCount(2);
+    sinceLoad.start();
+    restTimer.setSingleShot(true);
+    connect(&restTimer, &QTimer::timeout, this, &PictureLoader::pump);
 }
 
 PictureLoader::~PictureLoader()
@@ -55,12 +82,14 @@ QSize PictureLoader::reducedSize(const QString &path, const QSize &size, const Q
 PictureDecode PictureLoader::load(const QString &path, const QSize &size, const QSize &need)
 {
     current.cancel();
+    sinceLoad.start();
+    folding = !reducing.isNull();
     const QSize reduced = reducedSize(path, size, need);
-    if (aheadFits(path, size, reduced)) {
+    if (aheadFits(path, size, reduced) && ahead.shownSize() == need) {
         current = ahead;
         ahead = PictureDecode();
     } else {
-        current = PictureDecode(path, size, reduced);
+        current = PictureDecode(path, size, reduced, need);
     }
     currentWholeStarted = false;
     if (current.reducedDone()) {
@@ -85,21 +114,22 @@ void PictureLoader::cancel()
     pump();
 }
 
-void PictureLoader::decodeAhead(const QString &path, const QSize &need)
+void PictureLoader::decodeAhead(const QString &path, const QSize &canvas)
 {
-    if (!ahead.isNull() && ahead.path() == path) {
-        const QSize reduced = reducedSize(path, ahead.size(), need);
-        if (aheadFits(path, ahead.size(), reduced))
-            return;
-    }
+    const QSize size
+            = !ahead.isNull() && ahead.path() == path ? ahead.size() : ImageFile::uprightSize(path);
+    if (!size.isValid())
+        return;
+    const QSize need = Geometry::fitSize(size, canvas);
+    const QSize reduced = reducedSize(path, size, need);
+    if (aheadFits(path, size, reduced) && ahead.shownSize() == need)
+        return;
     ahead.cancel();
     ahead = PictureDecode();
-    const QSize size = ImageFile::uprightSize(path);
-    const QSize reduced = reducedSize(path, size, need);
     if (reduced.isEmpty())
         return;
     const QFileInfo info = fileInfo(path);
-    ahead = PictureDecode(path, size, reduced);
+    ahead = PictureDecode(path, size, reduced, need);
     aheadFileSize = info.size();
     aheadModified = info.lastModified();
     pump();
@@ -116,16 +146,24 @@ bool PictureLoader::aheadFits(const QString &path, const QSize &size, const QSiz
 
 void PictureLoader::pump()
 {
+    const qint64 rest = restMs - sinceLoad.elapsed();
+    if (rest > 0)
+        restTimer.start(int(rest));
     // The reduced lane: the picture on show first, then the next one.
     if (reducing.isNull()) {
         PictureDecode next;
-        if (!current.isNull() && !current.reducedDone())
-            next = current;
-        else if (!ahead.isNull() && !ahead.reducedDone())
+        if (!current.isNull() && !current.reducedDone()) {
+            if (!folding || rest <= 0) {
+                next = current;
+                folding = false;
+            }
+        } else if (!ahead.isNull() && !ahead.reducedDone()) {
             next = ahead;
+        }
         if (!next.isNull()) {
             reducing = next;
             pool.start([this, next] {
+                yieldToGui();
                 next.decodeReduced();
                 QMetaObject::invokeMethod(
                         this, [this, next] { reducedOver(next); }, Qt::QueuedConnection);
@@ -134,11 +172,12 @@ void PictureLoader::pump()
     }
     // The whole lane: only the picture on show, once its reduced picture is there.
     if (decoding.isNull() && !current.isNull() && !currentWholeStarted && current.reducedDone()
-        && !current.failed()) {
+        && !current.failed() && rest <= 0) {
         currentWholeStarted = true;
         decoding = current;
         const PictureDecode decode = current;
         pool.start([this, decode] {
+            yieldToGui();
             if (!decode.isCancelled())
                 decode.decodeWhole();
             QMetaObject::invokeMethod(

@@ -5,8 +5,10 @@
 #include "picturedecode.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 
 // Decodes the picture on show off the GUI thread: a reduced picture first, for showing at once,
 // then the whole one; and the reduced picture of the next one ahead of a step. One reduced and
@@ -28,8 +30,9 @@ public:
     PictureDecode load(const QString &path, const QSize &size, const QSize &need);
     // Drops the decode on show: its whole picture is not wanted any more.
     void cancel();
-    // Decodes the reduced picture of `path` ahead of a load() of it, when nothing else is to do.
-    void decodeAhead(const QString &path, const QSize &need);
+    // Decodes the reduced picture of `path`, fitted into `canvas`, ahead of a load() of it, when
+    // nothing else is to do.
+    void decodeAhead(const QString &path, const QSize &canvas);
 
     // The size the reduced picture of a `size` picture at `path` is decoded at to give at least
     // `need`: a scale the reader decodes at directly where it has one (1/2, 1/4 or 1/8 for
@@ -54,6 +57,11 @@ private:
     QThreadPool pool;
     PictureDecode current;
     bool currentWholeStarted = false;
+    // Since the last load(), and whether it came while a reduced decode ran: the keys are
+    // being held, and the next decode waits for them to rest.
+    QElapsedTimer sinceLoad;
+    bool folding = false;
+    QTimer restTimer;
     // The reduced picture of the next one, and what its file was when it was asked for.
     PictureDecode ahead;
     qint64 aheadFileSize = -1;

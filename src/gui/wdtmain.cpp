@@ -251,7 +251,8 @@ void WdtMain::sltPictureArrived(const PictureDecode &decode)
     // Shown: the next step in the direction of travel will find its reduced picture made.
     const QString next = neighbour(travel);
     if (!next.isEmpty() && next != decode.path()) {
-        loader->decodeAhead(next, shownSize(decode.size()));
+        loader->decodeAhead(next,
+                            Geometry::deviceSize(imgMain->size(), imgMain->devicePixelRatioF()));
     }
 }
 
