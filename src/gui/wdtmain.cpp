@@ -188,6 +188,12 @@ QString WdtMain::sizeText(const QSize &size) const
 
 void WdtMain::openImage(const QString &path)
 {
+    // The canvases may have taken the picture being decoded before its signal came (a caller
+    // asked for it): its title and size are then the ones to go back to if this one fails.
+    if (!decoding.isNull() && !decoding.failed() && imgMain->showsCurrentPicture()) {
+        shownTitle = windowTitle();
+        shownLabel = lblSize->text();
+    }
     QString error;
     const QSize size = ImageFile::uprightSize(path, &error);
     if (!size.isValid()) {
