@@ -378,7 +378,7 @@ void ImageWidget::fitPicture(qreal ratio)
     if (shownFrom.isMoving() && !settled && smooth) {
         if (!shownPix.isNull())
             return;
-        const QImage draft = shownFrom.draft(device);
+        const QImage draft = shownFrom.draft(device, size());
         if (!draft.isNull()) {
             shownPix = QPixmap::fromImage(draft);
             settleTimer->start();
