@@ -361,7 +361,6 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
 {
     ImageWidget *imgMain = watch.canvases.first();
     const QString folder = QFileInfo(first).path();
-    QImageReader::setAllocationLimit(ImageFile::allocationLimitMiB);
 
     // Opening until the six canvases have painted the photo (reduced first where it is large).
     GapMeter gaps;
@@ -516,6 +515,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The yardstick reads with the tool's limit; set before any decoding thread runs.
+    QImageReader::setAllocationLimit(ImageFile::allocationLimitMiB);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() >= 3 && arguments.at(1) == QLatin1String("--peak"))
         return peakRun(arguments.at(2), arguments.value(3));

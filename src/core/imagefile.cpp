@@ -12,6 +12,8 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <mutex>
+
 namespace ImageFile {
 
 namespace {
@@ -25,6 +27,13 @@ bool fail(QString *error, const QString &reason)
     if (error)
         *error = reason;
     return false;
+}
+
+// The limit is one process-wide value; pictures are read on several threads at once.
+void setAllocationLimit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(allocationLimitMiB); });
 }
 } // namespace
 
@@ -46,7 +55,7 @@ QImage read(const QString &path, QString *error)
 
 QImage read(QIODevice *device, QString *error)
 {
-    QImageReader::setAllocationLimit(allocationLimitMiB);
+    setAllocationLimit();
     QImageReader reader(device);
     reader.setAutoTransform(true);
     const QString refusal = ImageCheck::refusal(reader);
@@ -140,7 +149,7 @@ QImage read(const QString &path, QString *error, const ReadOptions &options)
     QFile file(path);
     if (!openChecked(file, error))
         return QImage();
-    QImageReader::setAllocationLimit(allocationLimitMiB);
+    setAllocationLimit();
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QString refusal = ImageCheck::refusal(reader);
