@@ -157,8 +157,11 @@ QImage read(const QString &path, QString *error, const ReadOptions &options)
         fail(error, refusal);
         return QImage();
     }
+    // Only the JPEG reader decodes a clip or a scale for less than the whole picture; others
+    // decode it all and scale after, and Qt's PNG reader loses the colours of a scaled 1-bit
+    // palette picture. Those are cut and scaled here.
     const bool upright = reader.transformation() == QImageIOHandler::TransformationNone;
-    if (options.clipRect.isEmpty() || upright) {
+    if (reader.format() == "jpeg" && (options.clipRect.isEmpty() || upright)) {
         // The reader's clip and size are in stored orientation and it turns the result after.
         if (!options.clipRect.isEmpty())
             reader.setClipRect(options.clipRect);
