@@ -692,8 +692,13 @@ int main(int argc, char **argv)
         << "  peak < 2.5 x decoded size:       " << QString::number(peakRatio, 'f', 2)
         << (peakRatio < 2.5 ? "  met" : "  NOT met") << "\n";
     const auto target = [&out](const char *name, double value, double limit) {
-        out << "  " << QString::fromLatin1(name).leftJustified(44) << QString::number(value, 'f', 2)
-            << (value <= limit ? "  met" : "  NOT met") << "\n";
+        out << "  " << QString::fromLatin1(name).leftJustified(44);
+        // A child process that failed leaves its figures at 0.
+        if (!(value > 0))
+            out << "not measured\n";
+        else
+            out << QString::number(value, 'f', 2) << (value <= limit ? "  met" : "  NOT met")
+                << "\n";
     };
     const double decoded = double(large.size.width()) * large.size.height() * 4;
     target("open until first paint <= 0.3 read:", large.open / large.read, 0.3);
