@@ -7,6 +7,7 @@
 // that the tests keep as their yardstick. Times are medians of repeated runs in this process.
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "pictureloader.h"
 #include "procstatus.h"
 #include "reference.h"
 #include "wdtmain.h"
@@ -23,6 +24,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +103,64 @@ void settle(int msToWait)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The longest time the GUI thread went without running a 5 ms timer, from start() on.
+class GapMeter : public QObject
+{
+public:
+    GapMeter()
+    {
+        timer.setInterval(5);
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            longest = std::max(longest, ms(sinceTick));
+            sinceTick.start();
+        });
+    }
+    void start()
+    {
+        longest = 0;
+        sinceTick.start();
+        timer.start();
+    }
+    double stop()
+    {
+        timer.stop();
+        return std::max(longest, ms(sinceTick));
+    }
+
+private:
+    QTimer timer;
+    QElapsedTimer sinceTick;
+    double longest = 0;
+};
+
+// Runs the event loop until all six canvases have painted the picture last handed to them,
+// not the old one while the new one is decoded.
+bool waitShown(PaintWatch &watch, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const bool all
+                = std::all_of(watch.canvases.begin(), watch.canvases.end(),
+                              [](ImageWidget *canvas) { return canvas->showsCurrentPicture(); });
+        if (all)
+            return true;
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        watch.reset();
+        watch.waitAll(timeoutMs);
+    }
+}
+
+// Runs the event loop until the window's background decodes are over.
+void waitDecoded(WdtMain &window)
+{
+    auto *loader = window.findChild<PictureLoader *>();
+    while (loader && loader->isBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // Half the picture as the main canvas shows it: its middle half across, all of it down.
 // The middle half across, all of it down, of a picture of `source` size fitted into `canvas`.
 QRect halfPicture(const QSize &canvas, const QSize &source)
@@ -157,19 +217,88 @@ struct Figures
     qint64 peakKiB = 0;
     qint64 baseKiB = 0;
     qint64 referencePeakKiB = 0;
+    // Opening and stepping as the user waits for them, and the GUI thread's longest gap.
+    double openGap = 0;
+    double pace = 0;
+    double paceGap = 0;
+    double quick = 0;
+    double quickWhole = 0;
+    double quickGap = 0;
+    qint64 openPeakKiB = 0;
+    qint64 pacePeakKiB = 0;
+    qint64 quickPeakKiB = 0;
+    double frame2 = 0;
 };
+
+// Steps at reading pace: one every 1.5 s, each until painted. Returns the median and the
+// longest GUI-thread gap.
+QPair<double, double> stepAtPace(WdtMain &window, PaintWatch &watch, GapMeter &gaps, int count)
+{
+    QList<double> times;
+    double gap = 0;
+    for (int i = 0; i < count; ++i) {
+        settle(1500);
+        QElapsedTimer timer;
+        gaps.start();
+        timer.start();
+        window.nextImage();
+        waitShown(watch);
+        times << ms(timer);
+        gap = std::max(gap, gaps.stop());
+    }
+    return {median(times), gap};
+}
+
+// Ten steps 30 ms apart, until the tenth photo is painted (and until it is decoded whole).
+struct Quick
+{
+    double settled = 0;
+    double whole = 0;
+    double gap = 0;
+};
+Quick stepQuickly(WdtMain &window, PaintWatch &watch, GapMeter &gaps)
+{
+    Quick quick;
+    QElapsedTimer timer;
+    gaps.start();
+    timer.start();
+    for (int i = 0; i < 10; ++i) {
+        if (i > 0)
+            settle(30);
+        window.nextImage();
+    }
+    waitShown(watch);
+    quick.settled = ms(timer);
+    waitDecoded(window);
+    quick.whole = ms(timer);
+    quick.gap = gaps.stop();
+    return quick;
+}
 
 // A fresh process opens the photo, draws a selection over half of it, lets it rest, and
 // reports its peak memory against what it held before opening the photo.
-int peakRun(const QString &file, bool reference)
+int peakRun(const QString &file, const QString &scenario)
 {
+    const bool reference = scenario == QLatin1String("reference");
     WdtMain window;
     window.show();
     PaintWatch watch(&window);
     watch.waitAll();
     settle(200);
     const qint64 base = statusKiB("VmHWM");
-    if (reference) {
+    if (scenario == QLatin1String("open") || scenario == QLatin1String("pace")
+        || scenario == QLatin1String("quick")) {
+        GapMeter gaps;
+        window.openImage(file);
+        waitShown(watch);
+        waitDecoded(window);
+        if (scenario == QLatin1String("pace"))
+            stepAtPace(window, watch, gaps, 3);
+        else if (scenario == QLatin1String("quick"))
+            stepQuickly(window, watch, gaps);
+        waitDecoded(window);
+        settle(300);
+    } else if (reference) {
         // The straightforward paint: the photo decoded and five drag frames painted.
         const QPixmap source = QPixmap::fromImage(ImageFile::read(file));
         ReferenceSurfaces surfaces(watch.canvases);
@@ -181,9 +310,9 @@ int peakRun(const QString &file, bool reference)
         }
     } else {
         ImageWidget *imgMain = watch.canvases.first();
-        watch.reset();
         window.openImage(file);
-        watch.waitAll();
+        waitShown(watch);
+        waitDecoded(window);
         const QRect half = halfPicture(imgMain);
         sendMouse(imgMain, QEvent::MouseButtonPress, half.topLeft(), Qt::LeftButton);
         for (int i = 0; i < 10; ++i) {
@@ -198,12 +327,10 @@ int peakRun(const QString &file, bool reference)
     return 0;
 }
 
-QPair<qint64, qint64> measurePeak(const QString &file, bool reference)
+QPair<qint64, qint64> measurePeak(const QString &file, const QString &scenario)
 {
     QProcess child;
-    QStringList arguments {QStringLiteral("--peak"), file};
-    if (reference)
-        arguments << QStringLiteral("--reference");
+    QStringList arguments {QStringLiteral("--peak"), file, scenario};
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(300000);
     const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
@@ -234,21 +361,24 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
 {
     ImageWidget *imgMain = watch.canvases.first();
     const QString folder = QFileInfo(first).path();
-    QImageReader::setAllocationLimit(ImageFile::allocationLimitMiB);
 
-    // Opening until the first paint of the six canvases.
+    // Opening until the six canvases have painted the photo (reduced first where it is large).
+    GapMeter gaps;
     QList<double> opens;
     for (int i = 0; i < 5; ++i) {
         const QString file
                 = folder + QStringLiteral("/photo%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        waitDecoded(window);
         QElapsedTimer timer;
-        watch.reset();
+        gaps.start();
         timer.start();
         window.openImage(file);
-        watch.waitAll();
+        waitShown(watch);
         opens << ms(timer);
+        figures.openGap = std::max(figures.openGap, gaps.stop());
     }
     figures.open = median(opens);
+    waitDecoded(window);
 
     // One nextImage step, and one read of the same file, alternately. A folder changed within
     // the last three seconds is listed again at every step (its time stamps might not show a
@@ -277,10 +407,26 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
     figures.stepPainted = median(painted);
     figures.read = median(reads);
 
+    // Steps at reading pace, then ten quick ones, three times.
+    waitDecoded(window);
+    const auto [pace, paceGap] = stepAtPace(window, watch, gaps, 5);
+    figures.pace = pace;
+    figures.paceGap = paceGap;
+    QList<double> quick, quickWhole;
+    for (int i = 0; i < 3; ++i) {
+        settle(1500);
+        const Quick run = stepQuickly(window, watch, gaps);
+        quick << run.settled;
+        quickWhole << run.whole;
+        figures.quickGap = std::max(figures.quickGap, run.gap);
+    }
+    figures.quick = median(quick);
+    figures.quickWhole = median(quickWhole);
+
     // The straightforward paint of drag frames over half the picture.
     window.openImage(first);
-    watch.reset();
-    watch.waitAll();
+    waitShown(watch);
+    waitDecoded(window);
     figures.canvas = imgMain->size();
     const QRect half = halfPicture(imgMain);
     // On pixmaps of the canvases' sizes.
@@ -297,10 +443,13 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
     }
     figures.referenceFrame = median(referenceFrames);
 
-    const auto peak = measurePeak(first, false);
+    const auto peak = measurePeak(first, QStringLiteral("drag"));
     figures.peakKiB = peak.first;
     figures.baseKiB = peak.second;
-    figures.referencePeakKiB = measurePeak(first, true).first;
+    figures.referencePeakKiB = measurePeak(first, QStringLiteral("reference")).first;
+    figures.openPeakKiB = measurePeak(first, QStringLiteral("open")).first;
+    figures.pacePeakKiB = measurePeak(first, QStringLiteral("pace")).first;
+    figures.quickPeakKiB = measurePeak(first, QStringLiteral("quick")).first;
 }
 // Drag frames over half of each photo, each photo in a window of its own. The sizes take turns
 // by rounds of a few frames, so that a change in the machine's load falls on all of them alike.
@@ -330,9 +479,9 @@ void measureDrags(QList<Figures> &results, const QList<QString> &firsts)
         rig.window->show();
         rig.watch = std::make_unique<PaintWatch>(rig.window.get());
         rig.watch->waitAll();
-        rig.watch->reset();
         rig.window->openImage(firsts.at(i));
-        rig.watch->waitAll();
+        waitShown(*rig.watch);
+        waitDecoded(*rig.window);
         ImageWidget *imgMain = rig.watch->canvases.first();
         rig.half = halfPicture(imgMain);
         sendMouse(imgMain, QEvent::MouseButtonPress, rig.half.topLeft(), Qt::LeftButton);
@@ -366,9 +515,19 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The yardstick reads with the tool's limit; set before any decoding thread runs.
+    QImageReader::setAllocationLimit(ImageFile::allocationLimitMiB);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() >= 3 && arguments.at(1) == QLatin1String("--peak"))
-        return peakRun(arguments.at(2), arguments.contains(QStringLiteral("--reference")));
+        return peakRun(arguments.at(2), arguments.value(3));
+    if (arguments.size() >= 3 && arguments.at(1) == QLatin1String("--drags")) {
+        QList<Figures> results(arguments.size() - 2);
+        measureDrags(results, arguments.mid(2));
+        for (const Figures &figures : results)
+            std::printf("%f ", figures.frame);
+        std::printf("\n");
+        return 0;
+    }
 
     QTemporaryDir root;
     QList<QPair<QString, QSize>> sizes {{QStringLiteral("2MP"), QSize(1632, 1224)},
@@ -401,6 +560,20 @@ int main(int argc, char **argv)
     }
     std::fprintf(stderr, "measuring drag frames...\n");
     measureDrags(results, firsts);
+    {
+        // The same drags at device pixel ratio 2, in a process of their own.
+        std::fprintf(stderr, "measuring drag frames at ratio 2...\n");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    QStringList {QStringLiteral("--drags")} + firsts);
+        child.waitForFinished(600000);
+        const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+        for (int i = 0; i < results.size(); ++i)
+            results[i].frame2 = words.value(i).toDouble();
+    }
 
     QTextStream out(stdout);
     out << "Zavrix benchmark, medians in ms (Qt " << qVersion() << ", "
@@ -435,6 +608,10 @@ int main(int argc, char **argv)
     row(QStringLiteral("  frame / 2MP frame"), each([&](const Figures &f) {
             return QString::number(f.frame / results.first().frame, 'f', 2) + "x";
         }));
+    row(QStringLiteral("  drag frame at ratio 2"),
+        each([&](const Figures &f) { return num(f.frame2); }));
+    row(QStringLiteral("  ratio 2 / ratio 1"),
+        each([&](const Figures &f) { return QString::number(f.frame2 / f.frame, 'f', 2) + "x"; }));
     row(QStringLiteral("release until exact previews"),
         each([&](const Figures &f) { return num(f.release); }));
     row(QStringLiteral("open until first paint"),
@@ -446,6 +623,30 @@ int main(int argc, char **argv)
         each([&](const Figures &f) { return QString::number(f.step / f.read, 'f', 2) + "x"; }));
     row(QStringLiteral("  step until painted"),
         each([&](const Figures &f) { return num(f.stepPainted); }));
+    row(QStringLiteral("  longest GUI gap, opening"),
+        each([&](const Figures &f) { return num(f.openGap); }));
+    row(QStringLiteral("step at reading pace until painted"),
+        each([&](const Figures &f) { return num(f.pace); }));
+    row(QStringLiteral("  longest GUI gap"),
+        each([&](const Figures &f) { return num(f.paceGap); }));
+    row(QStringLiteral("ten steps 30 ms apart until settled"),
+        each([&](const Figures &f) { return num(f.quick); }));
+    row(QStringLiteral("  until decoded whole"),
+        each([&](const Figures &f) { return num(f.quickWhole); }));
+    row(QStringLiteral("  longest GUI gap"),
+        each([&](const Figures &f) { return num(f.quickGap); }));
+    const auto perRead = [&](double Figures::*field) {
+        return each([field](const Figures &f) {
+            return QString::number(f.*field / f.read, 'f', 2) + "x";
+        });
+    };
+    row(QStringLiteral("per read: open"), perRead(&Figures::open));
+    row(QStringLiteral("  step at reading pace"), perRead(&Figures::pace));
+    row(QStringLiteral("  ten quick steps"), perRead(&Figures::quick));
+    row(QStringLiteral("  longest GUI gap"), each([](const Figures &f) {
+            return QString::number(std::max({f.openGap, f.paceGap, f.quickGap}) / f.read, 'f', 2)
+                    + "x";
+        }));
     row(QStringLiteral("decoded size (MiB)"), each([&](const Figures &f) {
             return num(double(f.size.width()) * f.size.height() * 4 / 1048576);
         }));
@@ -461,6 +662,17 @@ int main(int argc, char **argv)
         }));
     row(QStringLiteral("  straightforward peak (MiB)"),
         each([&](const Figures &f) { return num(f.referencePeakKiB / 1024.0); }));
+    const auto peakPerDecoded = [&](qint64 Figures::*field) {
+        return each([field](const Figures &f) {
+            return QString::number(f.*field * 1024.0
+                                           / (double(f.size.width()) * f.size.height() * 4),
+                                   'f', 2)
+                    + "x";
+        });
+    };
+    row(QStringLiteral("peak / decoded: open"), peakPerDecoded(&Figures::openPeakKiB));
+    row(QStringLiteral("  steps at reading pace"), peakPerDecoded(&Figures::pacePeakKiB));
+    row(QStringLiteral("  ten quick steps"), peakPerDecoded(&Figures::quickPeakKiB));
     out.flush();
 
     const Figures &small = results.first();
@@ -479,5 +691,26 @@ int main(int argc, char **argv)
         << (stepRatio <= 1.15 ? "  met" : "  NOT met") << "\n"
         << "  peak < 2.5 x decoded size:       " << QString::number(peakRatio, 'f', 2)
         << (peakRatio < 2.5 ? "  met" : "  NOT met") << "\n";
+    const auto target = [&out](const char *name, double value, double limit) {
+        out << "  " << QString::fromLatin1(name).leftJustified(44);
+        // A child process that failed leaves its figures at 0.
+        if (!(value > 0))
+            out << "not measured\n";
+        else
+            out << QString::number(value, 'f', 2) << (value <= limit ? "  met" : "  NOT met")
+                << "\n";
+    };
+    const double decoded = double(large.size.width()) * large.size.height() * 4;
+    target("open until first paint <= 0.3 read:", large.open / large.read, 0.3);
+    target("step at reading pace <= 0.1 read:", large.pace / large.read, 0.1);
+    target("ten quick steps <= 1.5 read:", large.quick / large.read, 1.5);
+    target("longest GUI gap <= 0.1 read:",
+           std::max({large.openGap, large.paceGap, large.quickGap}) / large.read, 0.1);
+    target("ratio 2 frame <= 2.5 x ratio 1 frame:", large.frame2 / large.frame, 2.5);
+    target("ratio 2 frame <= 1.5 x 2MP ratio 2 frame:", large.frame2 / small.frame2, 1.5);
+    target("peak <= 2.0 x decoded, open:", large.openPeakKiB * 1024.0 / decoded, 2.0);
+    target("peak <= 2.0 x decoded, reading pace:", large.pacePeakKiB * 1024.0 / decoded, 2.0);
+    target("peak <= 2.0 x decoded, ten quick steps:", large.quickPeakKiB * 1024.0 / decoded, 2.0);
+    target("peak <= 2.0 x decoded, drag:", peakRatio, 2.0);
     return 0;
 }

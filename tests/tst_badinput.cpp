@@ -279,22 +279,20 @@ void TestBadInput::badInput()
     const QStringList written = contents(dir.path());
 
     // Stepping first, while the folder's list is the one made when the good picture opened.
+    // A large picture is refused only once its decode in the background has failed.
     window.nextImage();
-    QCoreApplication::processEvents();
-    QCOMPARE(shown(window), before);
+    QTRY_COMPARE(shown(window), before);
     QCOMPARE(window.currentFileName() == bad, listed);
 
     window.openImage(bad);
-    QCoreApplication::processEvents();
-    QCOMPARE(shown(window), before);
+    QTRY_COMPARE(shown(window), before);
     QCOMPARE(window.currentFileName(), bad);
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(bad)});
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
-    QCoreApplication::processEvents();
-    QCOMPARE(shown(window), before);
+    QTRY_COMPARE(shown(window), before);
 
     QCOMPARE(contents(dir.path()), written);
 }

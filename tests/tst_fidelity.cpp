@@ -97,6 +97,10 @@ void TestFidelity::init()
     for (const char *name : {"img48", "img56", "img73", "img128", "imgFree"})
         previews << window->findChild<ImageWidget *>(QLatin1String(name));
     window->openImage(photoPath);
+    // The photo is large enough to be opened reduced first, and the canvas fits the reduced
+    // picture while it only shows it. What is compared here is the paint of a canvas holding the
+    // whole picture, as after a cut.
+    imgMain->setPixmap(imgMain->pixmap());
     QTRY_VERIFY(!imgMain->scaledPixmap().isNull());
 }
 

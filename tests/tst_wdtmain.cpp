@@ -119,6 +119,7 @@ private slots:
     void open();
     void openFailure_data();
     void openFailure();
+    void largeInBackground();
     void folderList();
     void stepping_data();
     void stepping();
@@ -450,6 +451,66 @@ void TestWdtMain::open()
     // Every preview gets the whole picture.
     for (const QString &name : previewNames)
         QCOMPARE(canvas(window, name)->pixmap().cacheKey(), picture.cacheKey());
+}
+
+// A picture over the on-the-spot size is decoded in the background: the title and the size
+// label follow at once, the canvases show it once its reduced decode is there, and whoever asks
+// for the picture after openImage(), nextImage() or previousImage() gets the whole new one.
+// One whose decode fails leaves the window as it was.
+void TestWdtMain::largeInBackground()
+{
+    const QSize size(2400, 1600);
+    QVERIFY(qint64(size.width()) * size.height() > WdtMain::onTheSpotPixels);
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("large")));
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths << at(QStringLiteral("large/p%1.jpg").arg(i));
+        QVERIFY(Fixtures::writeFile(paths.last(),
+                                    Fixtures::encode(Fixtures::photo(size, i), "jpeg", 90)));
+    }
+    const QString broken = at(QStringLiteral("large/q-broken.png"));
+    const QByteArray png = Fixtures::encode(Fixtures::photo(size, 7), "png");
+    // Every chunk in place, the pixel data garbled: only decoding finds it out.
+    QByteArray garbled = png;
+    for (qsizetype i = png.size() / 2; i < png.size() / 2 + 64; ++i)
+        garbled[i] = char(~garbled.at(i));
+    QVERIFY(Fixtures::writeFile(broken, garbled));
+    const auto whole = [](const QString &path) {
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    };
+
+    WdtMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ImageWidget *imgMain = canvas(window, QStringLiteral("imgMain"));
+    const auto check = [&](const QString &path) {
+        QCOMPARE(window.windowTitle(), titlePrefix + path);
+        QCOMPARE(sizeLabel(window)->text(), sizeText(size));
+        QCOMPARE(window.currentFileName(), path);
+        QCOMPARE(imgMain->pixmap().toImage().convertToFormat(QImage::Format_RGB32), whole(path));
+        for (const QString &name : previewNames)
+            QCOMPARE(canvas(window, name)->pixmap().cacheKey(), imgMain->pixmap().cacheKey());
+        QTRY_VERIFY(imgMain->showsCurrentPicture());
+    };
+
+    window.openImage(paths.at(0));
+    check(paths.at(0));
+    window.nextImage();
+    check(paths.at(1));
+    window.previousImage();
+    check(paths.at(0));
+    // Steps faster than the decodes: the title follows each, and they end on a file whose
+    // header is whole and whose data is not. The window goes back to the picture it showed.
+    window.nextImage();
+    QCOMPARE(window.windowTitle(), titlePrefix + paths.at(1));
+    window.nextImage();
+    window.nextImage();
+    QCOMPARE(window.windowTitle(), titlePrefix + broken);
+    QCOMPARE(window.currentFileName(), broken);
+    QCOMPARE(imgMain->pixmap().toImage().convertToFormat(QImage::Format_RGB32), whole(paths.at(0)));
+    QTRY_COMPARE(window.windowTitle(), titlePrefix + paths.at(0));
+    QCOMPARE(sizeLabel(window)->text(), sizeText(size));
+    QCOMPARE(window.currentFileName(), broken);
 }
 
 void TestWdtMain::openFailure_data()

@@ -14,6 +14,16 @@ QPoint fitOffset(const QSize &canvas, const QSize &fitted)
     return QPoint(ox, oy);
 }
 
+QSize fitSize(const QSize &picture, const QSize &canvas)
+{
+    return picture.scaled(canvas, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QSize deviceSize(const QSize &canvas, qreal ratio)
+{
+    return QSize(qRound(canvas.width() * ratio), qRound(canvas.height() * ratio));
+}
+
 QRect selectionRect(const QPoint &press, const QPoint &end, bool square)
 {
     const int left = std::min(press.x(), end.x());

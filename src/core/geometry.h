@@ -13,6 +13,13 @@ namespace Geometry {
 // more to the right and bottom.
 QPoint fitOffset(const QSize &canvas, const QSize &fitted);
 
+// The size a picture of `picture` size takes when fitted into `canvas` with its aspect ratio
+// kept: what QImage::scaled gives, never less than one pixel a side.
+QSize fitSize(const QSize &picture, const QSize &canvas);
+
+// The canvas's size in device pixels at `ratio`.
+QSize deviceSize(const QSize &canvas, qreal ratio);
+
 // The rectangle spanned by a press and an end point. Edges are coordinates, so (10,10)-(20,20)
 // is 10x10. The square form keeps the top-left corner whatever the direction of the drag.
 QRect selectionRect(const QPoint &press, const QPoint &end, bool square);

@@ -85,12 +85,13 @@ QPixmap PicturePart::scaled(const QSize &target, Qt::TransformationMode mode) co
     return QPixmap::fromImage(std::move(result));
 }
 
-QImage PicturePart::draft(const QSize &target) const
+QImage PicturePart::draft(const QSize &target, const QSize &levelTarget) const
 {
     if (!pyramid || isNull())
         return QImage();
     const QSize size = scaledSize(target);
-    if (pyramid->levelFor(rect.size(), size) == 0)
+    const QSize levelSize = levelTarget.isEmpty() ? size : scaledSize(levelTarget);
+    if (pyramid->levelFor(rect.size(), levelSize) == 0)
         return QImage();
-    return pyramid->resampled(rect, size);
+    return pyramid->resampled(rect, size, levelSize);
 }

@@ -43,8 +43,11 @@ public:
     // The size that scaled() gives.
     QSize scaledSize(const QSize &target) const;
     // An area-averaged stand-in for scaled(target, Qt::SmoothTransformation), read from the
-    // pyramid; null when there is no pyramid or it has no level coarser than the picture.
-    QImage draft(const QSize &target) const;
+    // pyramid level chosen for `levelTarget` (empty: `target`); null when there is no pyramid
+    // or it has no level coarser than the picture. A canvas on a high-density screen drafts at
+    // its device size from the level of its size in canvas pixels, which costs what the draft
+    // costs at ratio 1.
+    QImage draft(const QSize &target, const QSize &levelTarget = QSize()) const;
 
 private:
     QPixmap picture;

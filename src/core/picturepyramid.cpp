@@ -263,11 +263,12 @@ int PicturePyramid::levelFor(const QSize &area, const QSize &target) const
     return n;
 }
 
-QImage PicturePyramid::resampled(const QRect &area, const QSize &target) const
+QImage PicturePyramid::resampled(const QRect &area, const QSize &target,
+                                 const QSize &levelTarget) const
 {
     if (isNull() || area.isEmpty() || target.isEmpty())
         return QImage();
-    const int n = levelFor(area.size(), target);
+    const int n = levelFor(area.size(), levelTarget.isEmpty() ? target : levelTarget);
     const QImage &source = levels.at(n);
     const double scale = 1.0 / double(1 << n);
     const Footprints across(area.x() * scale, area.width() * scale, target.width(), source.width());

@@ -22,9 +22,11 @@ public:
     int levelFor(const QSize &area, const QSize &target) const;
 
     // `area` of the picture (in picture pixels) averaged down to `target`, read from the level
-    // that `levelFor` names. Each target pixel is the area-weighted mean of the level pixels its
-    // footprint covers, partly covered edge pixels by the part covered.
-    QImage resampled(const QRect &area, const QSize &target) const;
+    // that `levelFor` names for `levelTarget` (empty: `target`). Each target pixel is the
+    // area-weighted mean of the level pixels its footprint covers, partly covered edge pixels by
+    // the part covered.
+    QImage resampled(const QRect &area, const QSize &target,
+                     const QSize &levelTarget = QSize()) const;
 
     // The 2x2 rounded mean of a 32-bit picture, odd last row and column dropped.
     static QImage halved(const QImage &picture);

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -97,37 +98,95 @@ bool ImageWidget::setPixmap(const PicturePart &part)
     if (!part.isSameAs(sourcePix))
         pyramid.reset();
     sourcePix = part;
+    pending = PictureDecode();
+    reducedPix = PicturePart();
     update();
     return true;
 }
 
+bool ImageWidget::setPixmap(const PictureDecode &decode)
+{
+    if (decode.isNull())
+        return false;
+    pending = decode;
+    pendingShown = false;
+    update();
+    return true;
+}
+
+void ImageWidget::takeArrived()
+{
+    if (pending.isNull())
+        return;
+    if (pending.isFinished()) {
+        takeWhole();
+        return;
+    }
+    if (pendingShown || !pending.hasReduced())
+        return;
+    pendingShown = true;
+    reducedPix = PicturePart(QPixmap::fromImage(pending.reduced()));
+    // The new picture can be shown, so the old one goes: only the picture on show is held at
+    // full size. The cut keeps its own pixels.
+    sourcePix = PicturePart();
+    pyramid.reset();
+    scaledPix = QPixmap();
+    if (!cutPix.isNull())
+        cutPix = PicturePart(cutPix.pixmap());
+}
+
+void ImageWidget::takeWhole() const
+{
+    if (pending.isNull())
+        return;
+    QString error;
+    const QImage whole = pending.picture(&error);
+    if (whole.isNull()) {
+        qWarning("Cannot read %s: %s", qUtf8Printable(pending.path()), qUtf8Printable(error));
+        // The old picture stays unless the reduced new one has taken its place already.
+    } else {
+        // The fit on show stays the one made from the reduced picture: it looks the same and
+        // fitting the whole picture would cost the GUI thread a decode's time again.
+        if (!pendingShown)
+            reducedPix = pending.hasReduced() ? PicturePart(QPixmap::fromImage(pending.reduced()))
+                                              : PicturePart();
+        sourcePix = PicturePart(QPixmap::fromImage(whole));
+        pyramid.reset();
+        scaledPix = QPixmap();
+    }
+    pending = PictureDecode();
+}
+
 QPixmap ImageWidget::pixmap() const
 {
+    takeWhole();
     return sourcePix.pixmap();
 }
 
 QPixmap ImageWidget::scaledPixmap() const
 {
-    if (scaledPix.isNull() && !fittedFrom.isNull())
-        scaledPix = fittedFrom.scaled(
+    takeWhole();
+    if (scaledPix.isNull() && !fittedFrom.isNull() && !sourcePix.isNull())
+        scaledPix = sourcePix.scaled(
                 fittedFor, fittedSmooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     return scaledPix;
 }
 
 QPixmap ImageWidget::cutPixmap() const
 {
+    cutWhole();
     return cutPix.pixmap();
 }
 
 PicturePart ImageWidget::cutPart() const
 {
+    cutWhole();
     return cutPix;
 }
 
 bool ImageWidget::showsExactPicture() const
 {
-    return fittedFrom.isNull()
-            || (!shownPix.isNull() && shownPix.cacheKey() == scaledPix.cacheKey());
+    return fittedFrom.isNull() || (shownFinal && reducedPix.isNull());
 }
 
 QSize ImageWidget::selectionSize() const
@@ -238,9 +297,10 @@ bool ImageWidget::isRound() const
 
 QRect ImageWidget::pictureArea() const
 {
-    if (sourcePix.isNull())
+    // While the whole picture is still being decoded, its size is known all the same.
+    const QSize fitted = fittedSize();
+    if (fitted.isEmpty())
         return QRect();
-    const QSize fitted = sourcePix.scaledSize(size());
     return QRect(Geometry::fitOffset(size(), fitted), fitted);
 }
 
@@ -401,7 +461,10 @@ void ImageWidget::resizeEvent(QResizeEvent *)
 
 void ImageWidget::renderHint()
 {
-    hintPix = QPixmap(hintSize);
+    // Rendered at the screen's pixel density, so that the text is as sharp as the window's own.
+    const qreal ratio = devicePixelRatioF();
+    hintPix = QPixmap(Geometry::deviceSize(hintSize, ratio));
+    hintPix.setDevicePixelRatio(ratio);
     hintPix.fill(hintBackground);
     QPainter painter(&hintPix);
     painter.setPen(hintTextColor);
@@ -411,22 +474,32 @@ void ImageWidget::renderHint()
 void ImageWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const int w = width();
-    const int h = height();
+    const qreal ratio = devicePixelRatioF();
+    fitPicture(ratio);
 
-    fitPicture();
-    const QPoint offset = Geometry::fitOffset(size(), shownPix.size());
-    painter.drawPixmap(offset, shownPix);
-
-    if (roundShape) {
-        paintRound(painter);
-    } else if (frameEnabled) {
-        painter.setPen(QPen(frameColor));
-        painter.drawLine(0, 0, w, 0);
-        painter.drawLine(0, 0, 0, h);
-        painter.drawLine(w - 1, h - 1, 0, h - 1);
-        painter.drawLine(w - 1, h - 1, w - 1, 0);
+    // The picture, the frame and the veil are drawn in device pixels: on a high-density screen a
+    // picture drawn at canvas pixels would be blown up, and lines at fractional device
+    // positions would blur or vanish.
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    const QSize device = Geometry::deviceSize(size(), ratio);
+    const QPoint deviceOffset = Geometry::fitOffset(device, shownPix.size());
+    drawShown(painter, deviceOffset);
+    if (frameEnabled && !roundShape) {
+        // One canvas pixel wide, whole device pixels; the four bands overlap at the corners as
+        // four lines would.
+        const int t = std::max(1, qRound(ratio));
+        const int w = device.width();
+        const int h = device.height();
+        painter.fillRect(QRect(0, 0, w, t), frameColor);
+        painter.fillRect(QRect(0, 0, t, h), frameColor);
+        painter.fillRect(QRect(0, h - t, w, t), frameColor);
+        painter.fillRect(QRect(w - t, 0, t, h), frameColor);
     }
+    painter.restore();
+    // Drawn at canvas pixels: the painter antialiases the circle at the screen's own density.
+    if (roundShape)
+        paintRound(painter);
 
     if (counts(hoverPos)) {
         if (hintEnabled && !hintPix.isNull())
@@ -437,7 +510,7 @@ void ImageWidget::paintEvent(QPaintEvent *)
     }
 
     if (selectable && selectionShown)
-        paintSelection(painter, offset);
+        paintSelection(painter, ratio, deviceOffset);
 }
 
 void ImageWidget::paintRound(QPainter &painter)
@@ -462,29 +535,52 @@ void ImageWidget::paintRound(QPainter &painter)
     painter.restore();
 }
 
-void ImageWidget::fitPicture()
+void ImageWidget::drawShown(QPainter &painter, const QPoint &deviceOffset) const
 {
-    if (sourcePix.isNull()) {
+    if (!shownPix.isNull())
+        painter.drawPixmap(QRect(deviceOffset, shownPix.size()), shownPix, shownPix.rect());
+}
+
+QSize ImageWidget::fittedSize() const
+{
+    const QSize picture = pending.isNull() ? sourcePix.size() : pending.size();
+    return picture.isEmpty() ? QSize() : Geometry::fitSize(picture, size());
+}
+
+void ImageWidget::fitPicture(qreal ratio)
+{
+    takeArrived();
+    const PicturePart &shownFrom = reducedPix.isNull() ? sourcePix : reducedPix;
+    if (shownFrom.isNull()) {
         fittedFrom = PicturePart();
         shownPix = scaledPix = QPixmap();
+        shownFinal = false;
         return;
     }
-    // The fit is kept until the picture, the canvas size or the smooth flag changes.
-    if (!fittedFrom.isSameAs(sourcePix) || fittedFor != size() || fittedSmooth != smooth) {
-        shownPix = scaledPix = QPixmap();
+    // The fit is kept until the picture, the canvas size, the smooth flag or the screen's
+    // pixel density changes.
+    const bool samePicture
+            = fittedFrom.isSameAs(shownFrom) && fittedFor == size() && fittedSmooth == smooth;
+    if (!samePicture)
+        scaledPix = QPixmap();
+    if (!samePicture || fittedRatio != ratio) {
+        shownPix = QPixmap();
+        shownFinal = false;
         settled = false;
     }
-    fittedFrom = sourcePix;
+    fittedFrom = shownFrom;
     fittedFor = size();
     fittedSmooth = smooth;
-    if (showsExactPicture())
+    fittedRatio = ratio;
+    if (shownFinal)
         return;
+    const QSize device = Geometry::deviceSize(size(), ratio);
     // A moving cut is drawn as a draft until it rests. Fast scaling costs no more than its
     // result and needs no draft.
-    if (sourcePix.isMoving() && !settled && smooth) {
+    if (shownFrom.isMoving() && !settled && smooth) {
         if (!shownPix.isNull())
             return;
-        const QImage draft = sourcePix.draft(size());
+        const QImage draft = shownFrom.draft(device, size());
         if (!draft.isNull()) {
             shownPix = QPixmap::fromImage(draft);
             settleTimer->start();
@@ -492,7 +588,11 @@ void ImageWidget::fitPicture()
         }
     }
     settleTimer->stop();
-    shownPix = scaledPixmap();
+    // At ratio 1 the exact picture on screen is the one scaledPixmap() gives and saves write.
+    shownPix = ratio == 1.0 && reducedPix.isNull()
+            ? scaledPixmap()
+            : shownFrom.scaled(device, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    shownFinal = true;
 }
 
 void ImageWidget::keepCorners(const QRect &square)
@@ -503,7 +603,7 @@ void ImageWidget::keepCorners(const QRect &square)
     releasePos = square.topLeft() + QPoint(square.width(), square.height());
 }
 
-void ImageWidget::paintSelection(QPainter &painter, const QPoint &offset)
+void ImageWidget::paintSelection(QPainter &painter, qreal ratio, const QPoint &deviceOffset)
 {
     const QPoint end = released ? releasePos : currentPos;
     const QRect selection = Geometry::selectionRect(pressPos, end, squareMode);
@@ -514,33 +614,72 @@ void ImageWidget::paintSelection(QPainter &painter, const QPoint &offset)
 
     // Veil everything outside the selection; inside it the picture shows as it is, and where
     // the selection reaches past the picture the window's background shows, as in the margin.
-    const QRect canvas = rect();
-    const QRect inside = selection.intersected(canvas);
+    // The edges fall on whole device pixels, the same on both sides of them.
     painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRect canvas(QPoint(0, 0), Geometry::deviceSize(size(), ratio));
+    const QRect inside
+            = QRect(QPoint(qRound(selection.left() * ratio), qRound(selection.top() * ratio)),
+                    QPoint(qRound((selection.left() + selection.width()) * ratio) - 1,
+                           qRound((selection.top() + selection.height()) * ratio) - 1))
+                      .intersected(canvas);
     QRegion outside(canvas);
     outside -= inside;
     painter.setClipRegion(outside);
     painter.fillRect(canvas, veilColor);
     painter.setClipRect(inside);
     painter.fillRect(inside, palette().window());
-    painter.drawPixmap(offset, shownPix);
+    drawShown(painter, deviceOffset);
     painter.restore();
 
     selSize = selection.size();
+    // The cut is made from the whole picture only; while it is being decoded the previews keep
+    // what they show, and the paint after its arrival cuts it.
+    if (!pending.isNull()) {
+        cutOwed = true;
+        return paintSizeText(painter, selection);
+    }
+    makeCut(selection);
+    emit sigCutChange(this);
+    paintSizeText(painter, selection);
+}
+
+void ImageWidget::makeCut(const QRect &selection) const
+{
+    cutOwed = false;
+    const QSize fitted = fittedSize();
     if (sourcePix.isNull() || shownPix.isNull()) {
         cutPix = PicturePart();
-    } else {
-        const QRect source = Geometry::sourceRect(selection, offset, sourcePix.size().height(),
-                                                  shownPix.height());
-        // While the button is down the cut moves with the pointer, and the previews draw it
-        // from the pyramid; the cut itself is copied out only if someone asks for it.
-        const bool moving = !released || adjustHandle != Geometry::Handle::None;
-        if (moving && !pyramid)
-            pyramid = sourcePix.buildPyramid();
-        cutPix = sourcePix.part(source, moving, moving ? pyramid : nullptr);
+        return;
     }
-    emit sigCutChange(this);
+    const QRect source = Geometry::sourceRect(selection, Geometry::fitOffset(size(), fitted),
+                                              sourcePix.size().height(), fitted.height());
+    // While the button is down the cut moves with the pointer, and the previews draw it from
+    // the pyramid; the cut itself is copied out only if someone asks for it.
+    const bool moving = !released || adjustHandle != Geometry::Handle::None;
+    if (moving && !pyramid)
+        pyramid = sourcePix.buildPyramid();
+    cutPix = sourcePix.part(source, moving, moving ? pyramid : nullptr);
+}
 
+void ImageWidget::cutWhole() const
+{
+    // A selection painted while the whole picture was still being decoded has no cut yet; a
+    // caller asking for it waits for the picture, as for the picture itself.
+    if (!cutOwed || !selectable || !selectionShown)
+        return;
+    takeWhole();
+    const QPoint end = released ? releasePos : currentPos;
+    makeCut(Geometry::selectionRect(pressPos, end, squareMode));
+    // The previews and the size label follow the cut now, not at the next paint: whoever asked
+    // may be about to save one of them.
+    auto *self = const_cast<ImageWidget *>(this);
+    emit self->sigCutChange(self);
+    self->update();
+}
+
+void ImageWidget::paintSizeText(QPainter &painter, const QRect &selection)
+{
     painter.setPen(QColor(Qt::green));
     painter.drawText(
             QPoint(selection.left() + selection.width(), selection.top() + selection.height()),

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "geometry.h"
+#include "picturedecode.h"
 #include "picturepart.h"
 
 #include <memory>
@@ -32,13 +33,24 @@ public:
     // As setPixmap(part.pixmap()), without copying the part out: the canvas fits it in place,
     // and while the part moves it shows a draft until the part rests.
     bool setPixmap(const PicturePart &part);
+    // The picture that `decode` brings, decoded in the background. The canvas shows what it
+    // showed until the reduced picture is there, then fits that; pixmap(), scaledPixmap() and
+    // the cut are made from the whole picture, and pixmap() and scaledPixmap() wait for it.
+    // The owner repaints the canvas when the decode has moved on.
+    bool setPixmap(const PictureDecode &decode);
     QPixmap pixmap() const;
     QPixmap scaledPixmap() const;
     QPixmap cutPixmap() const;
     // The cut as a part of the source picture, for handing on without copying it out.
     PicturePart cutPart() const;
+    // A selection painted while the whole picture was still being decoded gets its cut now,
+    // waiting for the picture, and sigCutChange follows; otherwise nothing happens.
+    void cutWhole() const;
     // The picture shown is the exact fit, not a draft that stands in for it while it moves.
     bool showsExactPicture() const;
+    // The last paint showed the picture last set, not the one before it while the new one was
+    // still being decoded.
+    bool showsCurrentPicture() const { return pending.isNull() || pendingShown; }
     QSize selectionSize() const;
     void setSelectable(bool on);
     void setSmoothTransformation(bool on);
@@ -90,14 +102,24 @@ private slots:
 
 private:
     void renderHint();
-    void fitPicture();
+    // Takes what the decode in the background has brought so far.
+    void takeArrived();
+    // Takes the whole picture of the decode, waiting for it.
+    void takeWhole() const;
+    void fitPicture(qreal ratio);
+    // The size of the exact fit in canvas pixels, which the cut is measured against.
+    QSize fittedSize() const;
+    void drawShown(QPainter &painter, const QPoint &deviceOffset) const;
     void keepCorners(const QRect &square);
-    void paintSelection(QPainter &painter, const QPoint &offset);
     void paintRound(QPainter &painter);
     QRect pictureArea() const;
     bool startAdjusting(const QPoint &pos);
     void showAdjustCursor();
     void startDragIfMoved(const QMouseEvent *event);
+    void paintSelection(QPainter &painter, qreal ratio, const QPoint &deviceOffset);
+    // The cut of `selection` (canvas pixels) out of the whole picture.
+    void makeCut(const QRect &selection) const;
+    void paintSizeText(QPainter &painter, const QRect &selection);
 
     Qt::MouseButtons pressButtons = Qt::NoButton;
     QPoint pressPos {-1, -1};
@@ -106,18 +128,31 @@ private:
     QPoint lastHoverPos {-1, -1};
     QPoint currentPos {-1, -1};
     // The source picture: a whole picture, or a part of one that is copied out when asked.
-    PicturePart sourcePix;
-    // The exact fit of `fittedFrom` at `fittedSize`, made when first asked if the paint showed
-    // a draft.
+    // Taken from `pending` when a caller asks for it, hence mutable.
+    mutable PicturePart sourcePix;
+    // The picture being decoded in the background, until its whole picture is taken.
+    mutable PictureDecode pending;
+    // The reduced picture of `pending` is on show, in place of the old picture.
+    mutable bool pendingShown = false;
+    // The reduced picture of the source (or of the pending picture), which the canvas fits
+    // instead of the whole one.
+    mutable PicturePart reducedPix;
+    // The exact fit of `fittedFrom` at `fittedFor` in canvas pixels, what saves write; made when
+    // first asked unless the paint drew it at ratio 1.
     mutable QPixmap scaledPix;
-    // What the last paint drew: the fitted picture (exact or draft) and what it was made of.
+    // What the last paint drew, in device pixels: the exact fit or a draft standing in for it.
     QPixmap shownPix;
+    // The fit on show needs no more work: it is exact, or fitted from the reduced picture.
+    bool shownFinal = false;
     PicturePart fittedFrom;
     QSize fittedFor;
     bool fittedSmooth = true;
-    PicturePart cutPix;
+    qreal fittedRatio = 1.0;
+    mutable PicturePart cutPix;
+    // A selection was painted before the whole picture arrived, so its cut is still to be made.
+    mutable bool cutOwed = false;
     // Halvings of the source picture for the drafts of the cut, built at the first drag.
-    std::shared_ptr<const PicturePyramid> pyramid;
+    mutable std::shared_ptr<const PicturePyramid> pyramid;
     QPixmap hintPix;
     QSize selSize;
     QTimer *hintTimer = nullptr;

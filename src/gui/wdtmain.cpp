@@ -5,8 +5,10 @@
 #include "avatarfiles.h"
 #include "dlghelp.h"
 #include "dlgsettings.h"
+#include "geometry.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "pictureloader.h"
 #include "picturepart.h"
 #include "weblinks.h"
 
@@ -63,7 +65,11 @@ QString filterSuffix(const QString &filter)
 
 WdtMain::WdtMain(QWidget *parent)
     : QWidget(parent)
+    , loader(new PictureLoader(this))
 {
+    connect(loader, &PictureLoader::sigReduced, this, &WdtMain::sltPictureArrived);
+    connect(loader, &PictureLoader::sigDecoded, this, &WdtMain::sltPictureArrived);
+
     imgMain = new ImageWidget;
     img128 = new ImageWidget;
     img73 = new ImageWidget;
@@ -386,7 +392,8 @@ QString WdtMain::avatarStem(ImageWidget *preview) const
 QPixmap WdtMain::savedPicture(ImageWidget *preview) const
 {
     // The free preview is written at the selection's size on screen, the avatars as displayed.
-    // Saving, copying and dragging all take the picture from here.
+    // Saving, copying and dragging all take the picture from here, from the whole photo.
+    imgMain->cutWhole();
     if (preview->windowTitle() == QLatin1String("free"))
         return preview->pixmap().scaled(imgMain->selectionSize(), Qt::KeepAspectRatio,
                                         Qt::SmoothTransformation);
@@ -545,15 +552,88 @@ QString WdtMain::sizeText(const QSize &size) const
 
 void WdtMain::openImage(const QString &path)
 {
-    if (imgMain->loadPixmap(path)) {
-        setWindowTitle(titleText + QStringLiteral(">> ") + path);
-        const QPixmap picture = imgMain->pixmap();
-        for (ImageWidget *preview : {img48, img73, img128, img56, imgFree})
-            preview->setPixmap(picture);
-        lblSize->setText(sizeText(picture.size()));
+    // The canvases may have taken the picture being decoded before its signal came (a caller
+    // asked for it): its title and size are then the ones to go back to if this one fails.
+    if (!decoding.isNull() && !decoding.failed() && imgMain->showsCurrentPicture()) {
+        shownTitle = windowTitle();
+        shownLabel = lblSize->text();
+    }
+    QString error;
+    const QSize size = ImageFile::uprightSize(path, &error);
+    if (!size.isValid()) {
+        qWarning("Cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(error));
+    } else if (qint64(size.width()) * size.height() <= onTheSpotPixels) {
+        // Decoding a picture this small costs about what a reduced decode, the hand-over and a
+        // second repaint would.
+        if (imgMain->loadPixmap(path)) {
+            loader->cancel();
+            decoding = PictureDecode();
+            const QPixmap picture = imgMain->pixmap();
+            for (ImageWidget *preview : {img48, img73, img128, img56, imgFree})
+                preview->setPixmap(picture);
+            showLoaded(path, picture.size());
+            shownTitle = windowTitle();
+            shownLabel = lblSize->text();
+        }
+    } else {
+        // The title and the size come from the header at once; the canvases show the picture
+        // as soon as its reduced decode is there.
+        decoding = loader->load(path, size, shownSize(size));
+        for (ImageWidget *canvas : {imgMain, img48, img73, img128, img56, imgFree})
+            canvas->setPixmap(decoding);
+        showLoaded(path, size);
     }
     currentFile = path;
     fileList = folder.filesBeside(path);
+}
+
+void WdtMain::showLoaded(const QString &path, const QSize &size)
+{
+    setWindowTitle(titleText + QStringLiteral(">> ") + path);
+    lblSize->setText(sizeText(size));
+}
+
+QSize WdtMain::shownSize(const QSize &size) const
+{
+    return Geometry::fitSize(size,
+                             Geometry::deviceSize(imgMain->size(), imgMain->devicePixelRatioF()));
+}
+
+void WdtMain::sltPictureArrived(const PictureDecode &decode)
+{
+    if (!decode.isSameAs(decoding))
+        return;
+    for (ImageWidget *canvas : {imgMain, img48, img73, img128, img56, imgFree})
+        canvas->update();
+    if (decode.failed()) {
+        // The canvases keep the picture they had; so do the title and the label.
+        setWindowTitle(shownTitle);
+        lblSize->setText(shownLabel);
+        decoding = PictureDecode();
+        return;
+    }
+    shownTitle = windowTitle();
+    shownLabel = lblSize->text();
+    if (decode.isFinished()) {
+        decoding = PictureDecode();
+        return;
+    }
+    // Shown: the next step in the direction of travel will find its reduced picture made.
+    const QString next = neighbour(travel);
+    if (!next.isEmpty() && next != decode.path()) {
+        loader->decodeAhead(next,
+                            Geometry::deviceSize(imgMain->size(), imgMain->devicePixelRatioF()));
+    }
+}
+
+QString WdtMain::neighbour(int direction) const
+{
+    if (fileList.size() < 2)
+        return QString();
+    const int position = currentPosition();
+    if (direction > 0)
+        return fileList.at(position == fileList.size() - 1 ? 0 : position + 1);
+    return fileList.at(position == 0 ? fileList.size() - 1 : position - 1);
 }
 
 int WdtMain::currentPosition() const
@@ -565,18 +645,16 @@ void WdtMain::nextImage()
 {
     if (fileList.size() < 2)
         return;
-    const int position = currentPosition();
-    const QString target = fileList.at(position == fileList.size() - 1 ? 0 : position + 1);
-    openImage(target);
+    travel = 1;
+    openImage(neighbour(travel));
 }
 
 void WdtMain::previousImage()
 {
     if (fileList.size() < 2)
         return;
-    const int position = currentPosition();
-    const QString target = fileList.at(position == 0 ? fileList.size() - 1 : position - 1);
-    openImage(target);
+    travel = -1;
+    openImage(neighbour(travel));
 }
 
 void WdtMain::sltImgClickOpen(ImageWidget *)

@@ -7,11 +7,13 @@
 #include <QWidget>
 
 #include "imagefolder.h"
+#include "picturedecode.h"
 
 #include <memory>
 
 class ImageWidget;
 class QAction;
+class PictureLoader;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -36,6 +38,9 @@ public:
     QString currentFileName() const { return currentFile; }
     QStringList imageFiles() const { return fileList; }
     const ImageFolder &imageFolder() const { return folder; }
+    // Pictures up to this many pixels are decoded on the spot; larger ones in the background,
+    // reduced first.
+    static constexpr qint64 onTheSpotPixels = 3'000'000;
 
     // Asks once for a name and writes every avatar size beside it.
     void saveAllSizes();
@@ -68,8 +73,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
+private slots:
+    void sltPictureArrived(const PictureDecode &decode);
+
 private:
     int currentPosition() const;
+    QString neighbour(int direction) const;
+    // The size the main canvas shows a `size` picture at, in device pixels.
+    QSize shownSize(const QSize &size) const;
+    void showLoaded(const QString &path, const QSize &size);
     QString sizeText(const QSize &size) const;
     void setUpShortcuts();
     void setUpAccessibility();
@@ -108,4 +120,11 @@ private:
     QAction *actRoundPreviews = nullptr;
     // Holds the files that drags carry; made at the first drag, removed with the window.
     std::unique_ptr<QTemporaryDir> dragFolder;
+    PictureLoader *loader = nullptr;
+    // The picture being decoded for the canvases, and which way the steps go.
+    PictureDecode decoding;
+    int travel = 1;
+    // The title and size label of the picture on the canvases, for when a decode fails.
+    QString shownTitle;
+    QString shownLabel;
 };

@@ -1,0 +1,195 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picturedecode.h"
+
+#include "imagefile.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+// The formats a QPixmap keeps as they are on raster screens, so that handing the picture to the
+// canvases on the GUI thread shares it instead of converting 48 megapixels there.
+QImage forPixmap(QImage image)
+{
+    const QImage::Format format = image.format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
+        return image;
+    if (format == QImage::Format_Grayscale8 || format == QImage::Format_RGB888)
+        return image.convertToFormat(QImage::Format_RGB32);
+    if (format == QImage::Format_ARGB32)
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+} // namespace
+
+struct PictureDecode::State
+{
+    enum class Stage { Waiting, Running, Done };
+
+    QString path;
+    QSize size;
+    QSize reducedSize;
+    QSize shownSize;
+    std::atomic<bool> cancelled {false};
+
+    std::mutex mutex;
+    std::condition_variable wholeDone;
+    Stage reducedStage = Stage::Waiting;
+    Stage wholeStage = Stage::Waiting;
+    QImage reduced;
+    QImage whole;
+    QString error;
+};
+
+PictureDecode::PictureDecode(const QString &path, const QSize &size, const QSize &reducedSize,
+                             const QSize &shownSize)
+    : state(std::make_shared<State>())
+{
+    state->path = path;
+    state->size = size;
+    state->reducedSize = reducedSize;
+    state->shownSize = shownSize;
+    if (reducedSize.isEmpty())
+        state->reducedStage = State::Stage::Done;
+}
+
+QString PictureDecode::path() const
+{
+    return state ? state->path : QString();
+}
+
+QSize PictureDecode::size() const
+{
+    return state ? state->size : QSize();
+}
+
+QSize PictureDecode::reducedSize() const
+{
+    return state ? state->reducedSize : QSize();
+}
+
+QSize PictureDecode::shownSize() const
+{
+    return state ? state->shownSize : QSize();
+}
+
+QImage PictureDecode::reduced() const
+{
+    if (!state)
+        return QImage();
+    std::lock_guard lock(state->mutex);
+    return state->reduced;
+}
+
+bool PictureDecode::hasReduced() const
+{
+    if (!state)
+        return false;
+    std::lock_guard lock(state->mutex);
+    return !state->reduced.isNull();
+}
+
+bool PictureDecode::reducedDone() const
+{
+    if (!state)
+        return false;
+    std::lock_guard lock(state->mutex);
+    return state->reducedStage == State::Stage::Done;
+}
+
+bool PictureDecode::isFinished() const
+{
+    if (!state)
+        return false;
+    std::lock_guard lock(state->mutex);
+    return state->wholeStage == State::Stage::Done;
+}
+
+bool PictureDecode::failed(QString *error) const
+{
+    if (!state)
+        return false;
+    std::lock_guard lock(state->mutex);
+    if (error)
+        *error = state->error;
+    return !state->error.isEmpty();
+}
+
+QImage PictureDecode::picture(QString *error) const
+{
+    if (!state)
+        return QImage();
+    decodeWhole();
+    std::unique_lock lock(state->mutex);
+    state->wholeDone.wait(lock, [this] { return state->wholeStage == State::Stage::Done; });
+    if (error)
+        *error = state->error;
+    return state->whole;
+}
+
+void PictureDecode::decodeReduced() const
+{
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->reducedStage != State::Stage::Waiting || state->cancelled)
+            return;
+        state->reducedStage = State::Stage::Running;
+    }
+    QString error;
+    ImageFile::ReadOptions options;
+    options.scaledSize = state->reducedSize;
+    QImage image = forPixmap(ImageFile::read(state->path, &error, options));
+    // Fitted here, so that the canvases on the GUI thread fit a picture no larger than the
+    // largest of them shows.
+    const QSize shown = image.size().scaled(state->shownSize, Qt::KeepAspectRatio);
+    if (!image.isNull() && !shown.isEmpty() && shown.width() < image.width())
+        image = image.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    std::lock_guard lock(state->mutex);
+    state->reducedStage = State::Stage::Done;
+    state->reduced = image;
+    // A file that cannot be decoded reduced cannot be decoded whole either; unless another
+    // thread is already at it, the whole decode ends here too.
+    if (image.isNull() && state->wholeStage == State::Stage::Waiting) {
+        state->error = error.isEmpty() ? QStringLiteral("cannot decode") : error;
+        state->wholeStage = State::Stage::Done;
+        state->wholeDone.notify_all();
+    }
+}
+
+void PictureDecode::decodeWhole() const
+{
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->wholeStage != State::Stage::Waiting)
+            return;
+        state->wholeStage = State::Stage::Running;
+    }
+    QString error;
+    QImage image = forPixmap(ImageFile::read(state->path, &error));
+    std::lock_guard lock(state->mutex);
+    state->whole = image;
+    state->error = image.isNull() ? (error.isEmpty() ? QStringLiteral("cannot decode") : error)
+                                  : QString();
+    state->wholeStage = State::Stage::Done;
+    state->wholeDone.notify_all();
+}
+
+void PictureDecode::setReduced(const QImage &image) const
+{
+    std::lock_guard lock(state->mutex);
+    state->reduced = image;
+    state->reducedStage = State::Stage::Done;
+}
+
+void PictureDecode::cancel() const
+{
+    if (state)
+        state->cancelled = true;
+}
+
+bool PictureDecode::isCancelled() const
+{
+    return state && state->cancelled;
+}

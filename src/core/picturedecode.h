@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QMetaType>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+// One picture file decoded off the GUI thread (by PictureLoader): first reduced, for showing it
+// at once, then whole. Copies share the one decode; every member may be called from any thread.
+class PictureDecode
+{
+public:
+    PictureDecode() = default;
+    // A decode of `path`, whose upright size is `size`, that shows a reduced picture first:
+    // decoded at `reducedSize`, then fitted into `shownSize` (empty: no reduced picture, the
+    // whole one is shown).
+    PictureDecode(const QString &path, const QSize &size, const QSize &reducedSize,
+                  const QSize &shownSize = QSize());
+
+    bool isNull() const { return !state; }
+    bool isSameAs(const PictureDecode &other) const { return state == other.state; }
+    QString path() const;
+    // The upright size from the file's header.
+    QSize size() const;
+    QSize reducedSize() const;
+    QSize shownSize() const;
+
+    // The reduced picture once it is there; null before, after a failure, and when there is none.
+    QImage reduced() const;
+    bool hasReduced() const;
+    // The reduced stage is over, with or without a picture.
+    bool reducedDone() const;
+    // The whole picture has been decoded, or its decode has failed.
+    bool isFinished() const;
+    // The decode failed; `error` says why.
+    bool failed(QString *error = nullptr) const;
+    // The whole picture. Waits for a decode under way; one that no thread has begun is decoded
+    // on the calling thread. Null, with `error` filled, when the file could not be decoded.
+    QImage picture(QString *error = nullptr) const;
+
+    // For the loader: decodes the reduced picture, and the whole one unless another thread has
+    // begun it. `cancelled` lets a stale decode stop before it starts.
+    void decodeReduced() const;
+    void decodeWhole() const;
+    // Takes a reduced picture decoded ahead of time.
+    void setReduced(const QImage &image) const;
+    // Nobody wants the picture any more: decodes not yet begun are not begun.
+    void cancel() const;
+    bool isCancelled() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state;
+};
+
+Q_DECLARE_METATYPE(PictureDecode)

@@ -1,0 +1,207 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictureloader.h"
+
+#include "geometry.h"
+#include "imagefile.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cmath>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace {
+// Key repeat sends a step every 30 to 50 ms. A picture that has been asked for this long without
+// a step after it is the one the keys stopped on; only then is its whole picture decoded, and
+// during key repeat its reduced one.
+constexpr int restMs = 55;
+
+// The decoding threads give way to the GUI thread, which must keep repainting while they work.
+void yieldToGui()
+{
+#ifdef Q_OS_LINUX
+    static thread_local bool done = false;
+    if (!done) {
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
+        done = true;
+    }
+#endif
+}
+
+QFileInfo fileInfo(const QString &path)
+{
+    QFileInfo info(path);
+    info.setCaching(false);
+    return info;
+}
+} // namespace
+
+PictureLoader::PictureLoader(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<PictureDecode>();
+    pool.setMaxThreadCount(2);
+    sinceLoad.start();
+    restTimer.setSingleShot(true);
+    connect(&restTimer, &QTimer::timeout, this, &PictureLoader::pump);
+}
+
+PictureLoader::~PictureLoader()
+{
+    current.cancel();
+    ahead.cancel();
+    pool.clear();
+    pool.waitForDone();
+}
+
+QSize PictureLoader::reducedSize(const QString &path, const QSize &size, const QSize &need)
+{
+    if (need.isEmpty() || size.isEmpty() || need.width() * 2 > size.width()
+        || need.height() * 2 > size.height())
+        return QSize();
+    const QByteArray format = QImageReader::imageFormat(path);
+    if (format != "jpeg")
+        return need;
+    // libjpeg decodes at 1/2, 1/4 and 1/8 by scaling the DCT, rounding each side up; asked for
+    // exactly that size Qt's reader scales no further.
+    for (int denominator : {8, 4, 2}) {
+        const QSize scaled(int(std::ceil(size.width() / double(denominator))),
+                           int(std::ceil(size.height() / double(denominator))));
+        if (scaled.width() >= need.width() && scaled.height() >= need.height())
+            return scaled;
+    }
+    return QSize();
+}
+
+PictureDecode PictureLoader::load(const QString &path, const QSize &size, const QSize &need)
+{
+    current.cancel();
+    sinceLoad.start();
+    folding = !reducing.isNull();
+    const QSize reduced = reducedSize(path, size, need);
+    if (aheadFits(path, size, reduced) && ahead.shownSize() == need) {
+        current = ahead;
+        ahead = PictureDecode();
+    } else {
+        current = PictureDecode(path, size, reduced, need);
+    }
+    currentWholeStarted = false;
+    if (current.reducedDone()) {
+        // Decoded ahead, or nothing to reduce: the stage is over before it began.
+        const PictureDecode decode = current;
+        QMetaObject::invokeMethod(
+                this,
+                [this, decode] {
+                    if (decode.isSameAs(current))
+                        emit sigReduced(decode);
+                },
+                Qt::QueuedConnection);
+    }
+    pump();
+    return current;
+}
+
+void PictureLoader::cancel()
+{
+    current.cancel();
+    current = PictureDecode();
+    pump();
+}
+
+void PictureLoader::decodeAhead(const QString &path, const QSize &canvas)
+{
+    const QSize size
+            = !ahead.isNull() && ahead.path() == path ? ahead.size() : ImageFile::uprightSize(path);
+    if (!size.isValid())
+        return;
+    const QSize need = Geometry::fitSize(size, canvas);
+    const QSize reduced = reducedSize(path, size, need);
+    if (aheadFits(path, size, reduced) && ahead.shownSize() == need)
+        return;
+    ahead.cancel();
+    ahead = PictureDecode();
+    if (reduced.isEmpty())
+        return;
+    const QFileInfo info = fileInfo(path);
+    ahead = PictureDecode(path, size, reduced, need);
+    aheadFileSize = info.size();
+    aheadModified = info.lastModified();
+    pump();
+}
+
+bool PictureLoader::aheadFits(const QString &path, const QSize &size, const QSize &reduced) const
+{
+    if (ahead.isNull() || ahead.isCancelled() || ahead.path() != path || ahead.size() != size
+        || ahead.reducedSize() != reduced || ahead.failed())
+        return false;
+    const QFileInfo info = fileInfo(path);
+    return info.size() == aheadFileSize && info.lastModified() == aheadModified;
+}
+
+void PictureLoader::pump()
+{
+    const qint64 rest = restMs - sinceLoad.elapsed();
+    if (rest > 0)
+        restTimer.start(int(rest));
+    // The reduced lane: the picture on show first, then the next one.
+    if (reducing.isNull()) {
+        PictureDecode next;
+        if (!current.isNull() && !current.reducedDone()) {
+            if (!folding || rest <= 0) {
+                next = current;
+                folding = false;
+            }
+        } else if (!ahead.isNull() && !ahead.reducedDone()) {
+            next = ahead;
+        }
+        if (!next.isNull()) {
+            reducing = next;
+            pool.start([this, next] {
+                yieldToGui();
+                next.decodeReduced();
+                QMetaObject::invokeMethod(
+                        this, [this, next] { reducedOver(next); }, Qt::QueuedConnection);
+            });
+        }
+    }
+    // The whole lane: only the picture on show, once its reduced picture is there.
+    if (decoding.isNull() && !current.isNull() && !currentWholeStarted && current.reducedDone()
+        && !current.failed() && rest <= 0) {
+        currentWholeStarted = true;
+        decoding = current;
+        const PictureDecode decode = current;
+        pool.start([this, decode] {
+            yieldToGui();
+            if (!decode.isCancelled())
+                decode.decodeWhole();
+            QMetaObject::invokeMethod(
+                    this, [this, decode] { wholeOver(decode); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void PictureLoader::reducedOver(const PictureDecode &decode)
+{
+    if (reducing.isSameAs(decode))
+        reducing = PictureDecode();
+    if (decode.isSameAs(current))
+        emit sigReduced(decode);
+    pump();
+}
+
+void PictureLoader::wholeOver(const PictureDecode &decode)
+{
+    if (decoding.isSameAs(decode))
+        decoding = PictureDecode();
+    if (decode.isSameAs(current)) {
+        emit sigDecoded(decode);
+        current = PictureDecode();
+    }
+    pump();
+}

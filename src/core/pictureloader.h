@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "picturedecode.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+
+// Decodes the picture on show off the GUI thread: a reduced picture first, for showing at once,
+// then the whole one; and the reduced picture of the next one ahead of a step. One reduced and
+// one whole decode run at a time. A picture asked for while another is being decoded waits
+// until that one is done, and only the last one asked for is decoded then, so that key repeat
+// never decodes every picture on the way. Lives on the GUI thread; its signals come there.
+class PictureLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PictureLoader(QObject *parent = nullptr);
+    // Waits for the decodes under way; none of their results is delivered.
+    ~PictureLoader() override;
+
+    // Starts decoding `path`, whose upright size is `size`, and returns the decode at once. The
+    // reduced picture is at least `need` (empty: none is made), at the cheapest scale the
+    // file's reader offers. A decode asked for earlier and not yet shown is dropped.
+    PictureDecode load(const QString &path, const QSize &size, const QSize &need);
+    // Drops the decode on show: its whole picture is not wanted any more.
+    void cancel();
+    // Decodes the reduced picture of `path`, fitted into `canvas`, ahead of a load() of it, when
+    // nothing else is to do.
+    void decodeAhead(const QString &path, const QSize &canvas);
+
+    // The size the reduced picture of a `size` picture at `path` is decoded at to give at least
+    // `need`: a scale the reader decodes at directly where it has one (1/2, 1/4 or 1/8 for
+    // JPEG), `need` itself otherwise; empty when no reduced picture would be smaller.
+    // A decode is running, for the picture on show or ahead.
+    bool isBusy() const { return !reducing.isNull() || !decoding.isNull(); }
+
+    static QSize reducedSize(const QString &path, const QSize &size, const QSize &need);
+
+signals:
+    // The reduced stage of the decode on show is over (see PictureDecode::failed()).
+    void sigReduced(const PictureDecode &decode);
+    // The whole picture on show has been decoded, or its decode has failed.
+    void sigDecoded(const PictureDecode &decode);
+
+private:
+    void pump();
+    void reducedOver(const PictureDecode &decode);
+    void wholeOver(const PictureDecode &decode);
+    bool aheadFits(const QString &path, const QSize &size, const QSize &reduced) const;
+
+    QThreadPool pool;
+    PictureDecode current;
+    bool currentWholeStarted = false;
+    // Since the last load(), and whether it came while a reduced decode ran: the keys are
+    // being held, and the next decode waits for them to rest.
+    QElapsedTimer sinceLoad;
+    bool folding = false;
+    QTimer restTimer;
+    // The reduced picture of the next one, and what its file was when it was asked for.
+    PictureDecode ahead;
+    qint64 aheadFileSize = -1;
+    QDateTime aheadModified;
+    // The decodes running on the two lanes, shown or stale.
+    PictureDecode reducing;
+    PictureDecode decoding;
+};

@@ -1,0 +1,96 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Zavrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Holds Right in a folder of large photos, in a real X window on a virtual display, the way key
+# repeat sends it (a press every 33 ms), and checks that the window settles on the photo the
+# keys reached: its title, and its colour on the main image. Keeps a screenshot as
+# <build>/tests/realwindow_hold.png.
+# Usage: realwindow_hold.sh <program> <build folder>
+set -eu
+
+program=${1:?usage: realwindow_hold.sh <program> <build folder>}
+build=${2:?usage: realwindow_hold.sh <program> <build folder>}
+shot="$build/tests/realwindow_hold.png"
+prefix=" Zavrix 1.0 >> "
+
+# shellcheck source-path=SCRIPTDIR source=xsession.sh
+. "$(dirname "$0")/xsession.sh"
+require_tools Xvfb xdotool import convert timeout
+[ -x "$program" ] || fail "no program at $program"
+
+# Five 12-megapixel photos, each one colour, so that the screen tells which one is shown; large
+# enough to be decoded in the background.
+mkdir "$work/photos"
+colours="red lime blue yellow magenta"
+i=0
+for colour in $colours; do
+    convert -size 4000x3000 "xc:$colour" -quality 90 "$work/photos/p$i.jpg" \
+        || fail "cannot make photos"
+    i=$((i + 1))
+done
+
+mkdir -p "$build/tests"
+rm -f "$shot"
+fail_screenshot "$build/tests/realwindow_hold-failed.png"
+start_xvfb
+
+start_program env QT_QPA_PLATFORM=xcb "$program" "$work/photos/p0.jpg"
+windows=$(timeout 30 xdotool search --sync --onlyvisible --name "Zavrix 1\.0") \
+    || fail "no Zavrix window showed within 30 s"
+window=$(echo "$windows" | head -n 1)
+
+expect_title()
+{
+    tries=0
+    while :; do
+        title=$(timeout 10 xdotool getwindowname "$window") || fail "cannot read the window title"
+        [ "$title" = "$prefix$1" ] && return 0
+        tries=$((tries + 1))
+        [ "$tries" -le 100 ] || fail "title is '$title' after $2, expected '$prefix$1'"
+        sleep 0.1
+    done
+}
+
+# The colour of the main image's middle, as "r g b" in 0..255.
+centre_colour()
+{
+    eval "$(timeout 10 xdotool getwindowgeometry --shell "$window")"
+    timeout 20 import -window root "$work/screen.png" || fail "cannot take a screenshot"
+    convert "$work/screen.png" -crop "1x1+$((X + 300))+$((Y + 300))" -depth 8 txt:- \
+        | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# Waits until the main image shows the colour with these channels high (1) and low (0).
+expect_colour()
+{
+    tries=0
+    while :; do
+        rgb=$(centre_colour)
+        ok=1
+        n=0
+        for value in $rgb; do
+            n=$((n + 1))
+            want=$(echo "$1" | cut -c"$n")
+            if [ "$want" = 1 ] && [ "$value" -lt 200 ]; then ok=0; fi
+            if [ "$want" = 0 ] && [ "$value" -gt 60 ]; then ok=0; fi
+        done
+        [ "$ok" = 1 ] && return 0
+        tries=$((tries + 1))
+        [ "$tries" -le 50 ] || fail "the main image is ($rgb) after $2, expected channels $1"
+        sleep 0.2
+    done
+}
+
+expect_title "$work/photos/p0.jpg" "start-up"
+expect_colour 100 "start-up"
+
+timeout 10 xdotool mousemove --window "$window" 300 300 || fail "cannot move the pointer"
+# Twelve presses 33 ms apart: 12 steps from p0 in a folder of five land on p2 (blue).
+timeout 30 xdotool key --delay 33 --repeat 12 Right || fail "cannot press Right"
+expect_title "$work/photos/p2.jpg" "twelve quick presses of Right"
+expect_colour 001 "twelve quick presses of Right"
+
+kill -0 "$app" 2>/dev/null || fail "the program exited"
+cp "$work/screen.png" "$shot"
+echo "realwindow_hold: settled on '$title' ($rgb); screenshot in $shot"

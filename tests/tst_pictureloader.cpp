@@ -1,0 +1,290 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixtures.h"
+#include "imagefile.h"
+#include "picturedecode.h"
+#include "pictureloader.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+} // namespace
+
+class TestPictureLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void reducedSize_data();
+    void reducedSize();
+    void readOptions_data();
+    void readOptions();
+    void uprightSize_data();
+    void uprightSize();
+    void decodeOnItsOwn();
+    void reducedThenWhole();
+    void foldsQuickLoads();
+    void decodesAhead();
+    void staleAheadIsDropped();
+    void failureIsReported();
+    void destroyedWhileDecoding();
+
+private:
+    QString photoPath(int index) const;
+
+    QTemporaryDir dir;
+    QList<QImage> photos;
+};
+
+QString TestPictureLoader::photoPath(int index) const
+{
+    return dir.filePath(QStringLiteral("photo%1.jpg").arg(index));
+}
+
+void TestPictureLoader::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    // Large enough to be reduced at 1/4 for a 400x300 canvas.
+    for (int i = 0; i < 5; ++i) {
+        photos << Fixtures::photo(QSize(1600, 1200), i);
+        QVERIFY(Fixtures::writeFile(photoPath(i), Fixtures::encode(photos.last(), "jpeg", 90)));
+    }
+    QVERIFY(Fixtures::writeFile(dir.filePath(QStringLiteral("photo.png")),
+                                Fixtures::encode(photos.first(), "png")));
+    QVERIFY(Fixtures::writeExifRotatedJpeg(dir.filePath(QStringLiteral("turned.jpg"))));
+    QVERIFY(Fixtures::writeFile(dir.filePath(QStringLiteral("cut.png")),
+                                Fixtures::encode(photos.first(), "png").left(20000)));
+}
+
+void TestPictureLoader::reducedSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("need");
+    QTest::addColumn<QSize>("expected");
+
+    // JPEG: the smallest of 1/8, 1/4 and 1/2 that still gives the need, sides rounded up.
+    QTest::newRow("JPEG at 1/8") << "photo0.jpg" << QSize(8000, 6000) << QSize(560, 420)
+                                 << QSize(1000, 750);
+    QTest::newRow("JPEG at 1/4") << "photo0.jpg" << QSize(8000, 6000) << QSize(1120, 840)
+                                 << QSize(2000, 1500);
+    QTest::newRow("JPEG at 1/2") << "photo0.jpg" << QSize(8000, 6000) << QSize(2100, 1575)
+                                 << QSize(4000, 3000);
+    QTest::newRow("JPEG odd sides")
+            << "photo0.jpg" << QSize(8001, 5999) << QSize(560, 420) << QSize(1001, 750);
+    QTest::newRow("JPEG need over half")
+            << "photo0.jpg" << QSize(1600, 1200) << QSize(900, 675) << QSize();
+    // Other readers scale after decoding: the need itself, off the GUI thread.
+    QTest::newRow("PNG") << "photo.png" << QSize(1600, 1200) << QSize(400, 300) << QSize(400, 300);
+    QTest::newRow("no need") << "photo0.jpg" << QSize(1600, 1200) << QSize() << QSize();
+}
+
+void TestPictureLoader::reducedSize()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(QSize, need);
+    QFETCH(QSize, expected);
+    QCOMPARE(PictureLoader::reducedSize(dir.filePath(file), size, need), expected);
+}
+
+void TestPictureLoader::readOptions_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QRect>("clip");
+    QTest::addColumn<QSize>("scaled");
+
+    QTest::newRow("scaled") << "photo0.jpg" << QRect() << QSize(200, 150);
+    QTest::newRow("clipped") << "photo0.jpg" << QRect(100, 50, 300, 200) << QSize();
+    QTest::newRow("clipped and scaled") << "photo.png" << QRect(0, 0, 800, 600) << QSize(80, 60);
+    QTest::newRow("turned, scaled") << "turned.jpg" << QRect() << QSize(16, 32);
+    QTest::newRow("turned, clipped") << "turned.jpg" << QRect(16, 0, 16, 32) << QSize();
+}
+
+// The options give the upright picture's clip at the size asked for: the same, within what
+// scaling while decoding changes, as cutting and scaling the plain read.
+void TestPictureLoader::readOptions()
+{
+    QFETCH(QString, file);
+    QFETCH(QRect, clip);
+    QFETCH(QSize, scaled);
+    const QString path = dir.filePath(file);
+    const QImage whole = ImageFile::read(path);
+    QVERIFY(!whole.isNull());
+    QImage expected = clip.isEmpty() ? whole : whole.copy(clip);
+    if (!scaled.isEmpty())
+        expected = expected.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    QString error;
+    const QImage image = ImageFile::read(path, &error, {clip, scaled});
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QCOMPARE(image.size(), expected.size());
+    // Mean difference per channel, small where the reader scaled by its own means.
+    const QImage a = rgb(image);
+    const QImage b = rgb(expected);
+    qint64 total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q))
+                    + qAbs(qBlue(p) - qBlue(q));
+        }
+    QVERIFY2(total / (3.0 * a.width() * a.height()) < 12, qPrintable(QString::number(total)));
+}
+
+void TestPictureLoader::uprightSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("expected");
+
+    QTest::newRow("JPEG") << "photo0.jpg" << QSize(1600, 1200);
+    QTest::newRow("PNG") << "photo.png" << QSize(1600, 1200);
+    QTest::newRow("EXIF turned") << "turned.jpg" << QSize(32, 64);
+    QTest::newRow("missing") << "missing.jpg" << QSize();
+    QTest::newRow("folder") << "." << QSize();
+}
+
+void TestPictureLoader::uprightSize()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, expected);
+    QString error;
+    const QSize size = ImageFile::uprightSize(dir.filePath(file), &error);
+    QCOMPARE(size, expected);
+    QCOMPARE(error.isEmpty(), expected.isValid());
+}
+
+// Without a loader, asking for the picture decodes it on the asking thread.
+void TestPictureLoader::decodeOnItsOwn()
+{
+    const PictureDecode decode(photoPath(0), QSize(1600, 1200), QSize(200, 150));
+    QVERIFY(!decode.isFinished());
+    QVERIFY(!decode.reducedDone());
+    QString error;
+    const QImage whole = decode.picture(&error);
+    QVERIFY2(!whole.isNull(), qPrintable(error));
+    QVERIFY(decode.isFinished());
+    QVERIFY(!decode.failed());
+    QCOMPARE(rgb(whole), rgb(ImageFile::read(photoPath(0))));
+}
+
+void TestPictureLoader::reducedThenWhole()
+{
+    PictureLoader loader;
+    QSignalSpy reduced(&loader, &PictureLoader::sigReduced);
+    QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
+    const PictureDecode decode = loader.load(photoPath(1), QSize(1600, 1200), QSize(400, 300));
+    QCOMPARE(decode.reducedSize(), QSize(400, 300));
+    QTRY_COMPARE(decoded.size(), 1);
+    QCOMPARE(reduced.size(), 1);
+    QVERIFY(reduced.first().first().value<PictureDecode>().isSameAs(decode));
+    QVERIFY(decoded.first().first().value<PictureDecode>().isSameAs(decode));
+    QCOMPARE(decode.reduced().size(), QSize(400, 300));
+    QCOMPARE(decode.reduced().format(), QImage::Format_RGB32);
+    QCOMPARE(rgb(decode.picture()), rgb(ImageFile::read(photoPath(1))));
+}
+
+// Loads that come while a decode runs are folded: only the last is decoded, the ones between
+// never start, and nothing is reported for the stale one that was running.
+void TestPictureLoader::foldsQuickLoads()
+{
+    PictureLoader loader;
+    QSignalSpy reduced(&loader, &PictureLoader::sigReduced);
+    QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
+    QList<PictureDecode> decodes;
+    for (int i = 0; i < 4; ++i)
+        decodes << loader.load(photoPath(i), QSize(1600, 1200), QSize(200, 150));
+    QTRY_COMPARE(decoded.size(), 1);
+    QVERIFY(decoded.first().first().value<PictureDecode>().isSameAs(decodes.last()));
+    QCOMPARE(reduced.size(), 1);
+    QVERIFY(reduced.first().first().value<PictureDecode>().isSameAs(decodes.last()));
+    for (int i = 1; i < 3; ++i) {
+        QVERIFY(decodes.at(i).isCancelled());
+        QVERIFY(!decodes.at(i).reducedDone());
+        QVERIFY(!decodes.at(i).isFinished());
+    }
+    // The stale first one, dropped before or after its reduced decode ran, never went on to
+    // its whole picture.
+    QTRY_VERIFY(!loader.isBusy());
+    QVERIFY(!decodes.first().isFinished());
+    QCOMPARE(rgb(decodes.last().picture()), rgb(ImageFile::read(photoPath(3))));
+    // A folded decode that someone asks for after all is decoded for them.
+    QCOMPARE(rgb(decodes.at(1).picture()), rgb(ImageFile::read(photoPath(1))));
+}
+
+void TestPictureLoader::decodesAhead()
+{
+    PictureLoader loader;
+    QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
+    loader.load(photoPath(0), QSize(1600, 1200), QSize(200, 150));
+    QTRY_COMPARE(decoded.size(), 1);
+    loader.decodeAhead(photoPath(1), QSize(200, 150));
+    QVERIFY(loader.isBusy());
+    QTRY_VERIFY(!loader.isBusy());
+    // The reduced picture of the next one is there at the step onto it, before any event.
+    const PictureDecode next = loader.load(photoPath(1), QSize(1600, 1200), QSize(200, 150));
+    QVERIFY(next.hasReduced());
+    QCOMPARE(next.reduced().size(), QSize(200, 150));
+    QTRY_COMPARE(decoded.size(), 2);
+    QCOMPARE(rgb(next.picture()), rgb(ImageFile::read(photoPath(1))));
+}
+
+void TestPictureLoader::staleAheadIsDropped()
+{
+    PictureLoader loader;
+    QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
+    loader.load(photoPath(0), QSize(1600, 1200), QSize(200, 150));
+    QTRY_COMPARE(decoded.size(), 1);
+    loader.decodeAhead(photoPath(1), QSize(200, 150));
+    QTRY_VERIFY(!loader.isBusy());
+    // The file changes after its reduced picture was made: a step onto it decodes it afresh.
+    QVERIFY(Fixtures::writeFile(photoPath(1), Fixtures::encode(photos.at(4), "jpeg", 90)));
+    QFile changed(photoPath(1));
+    QVERIFY(changed.open(QIODevice::ReadWrite));
+    QVERIFY(changed.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                QFileDevice::FileModificationTime));
+    changed.close();
+    const PictureDecode next = loader.load(photoPath(1), QSize(1600, 1200), QSize(200, 150));
+    QVERIFY(!next.hasReduced());
+    QTRY_COMPARE(decoded.size(), 2);
+    QCOMPARE(rgb(next.picture()), rgb(ImageFile::read(photoPath(1))));
+    QVERIFY(Fixtures::writeFile(photoPath(1), Fixtures::encode(photos.at(1), "jpeg", 90)));
+}
+
+void TestPictureLoader::failureIsReported()
+{
+    PictureLoader loader;
+    QSignalSpy reduced(&loader, &PictureLoader::sigReduced);
+    const PictureDecode decode = loader.load(dir.filePath(QStringLiteral("cut.png")),
+                                             QSize(1600, 1200), QSize(400, 300));
+    QTRY_COMPARE(reduced.size(), 1);
+    QString error;
+    QVERIFY(decode.failed(&error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(decode.picture().isNull());
+}
+
+// The loader waits for its workers, which then report to nobody.
+void TestPictureLoader::destroyedWhileDecoding()
+{
+    auto loader = std::make_unique<PictureLoader>();
+    const PictureDecode decode = loader->load(photoPath(2), QSize(1600, 1200), QSize(200, 150));
+    loader->decodeAhead(photoPath(3), QSize(200, 150));
+    loader.reset();
+    QCoreApplication::processEvents();
+    // The decode itself outlives the loader and still gives its picture.
+    QCOMPARE(rgb(decode.picture()), rgb(ImageFile::read(photoPath(2))));
+}
+
+QTEST_MAIN(TestPictureLoader)
+#include "tst_pictureloader.moc"
