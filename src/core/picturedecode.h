@@ -42,8 +42,8 @@ public:
     // on the calling thread. Null, with `error` filled, when the file could not be decoded.
     QImage picture(QString *error = nullptr) const;
 
-    // For the loader: decodes the reduced picture, and the whole one unless another thread has
-    // begun it. `cancelled` lets a stale decode stop before it starts.
+    // For the loader, on the calling thread: the reduced picture unless the decode has been
+    // cancelled, and the whole one unless another thread has begun it.
     void decodeReduced() const;
     void decodeWhole() const;
     // Takes a reduced picture decoded ahead of time.
