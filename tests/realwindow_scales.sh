@@ -26,6 +26,8 @@ convert -size 4x1 xc:red -fill white -draw "point 2,0" -draw "point 3,0" "$work/
 
 mkdir -p "$build/tests"
 fail_screenshot "$build/tests/realwindow_scales-failed.png"
+# Room for the whole window at scale 2, previews included.
+xvfb_screen=2048x1536x24
 start_xvfb
 
 width1=""

@@ -7,7 +7,8 @@
 # and these functions:
 #     require_tools TOOL...   exit 77 (skipped) when one is missing
 #     fail_screenshot FILE    where fail keeps the screen; a stale one is removed
-#     start_xvfb              start Xvfb on a free display and export DISPLAY
+#     start_xvfb              start Xvfb on a free display and export DISPLAY; the screen is
+#                             $xvfb_screen (default 1280x1024x24)
 #     start_program CMD...    run CMD in the background, output to $applog; its pid is $app
 #     register PID            end PID on exit as well
 #     fail MESSAGE            say why, keep the screen and the program's output, exit 1
@@ -79,7 +80,8 @@ fail_screenshot()
 # clients.
 start_xvfb()
 {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     register "$xvfb_pid"
     xvfb_tries=0
