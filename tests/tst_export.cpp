@@ -218,6 +218,8 @@ void TestExport::options_data()
             << args({"--export", "out", "--rect", "400,0,10,10", photo}) << 1 << none << noSizes;
 
     QTest::newRow("no photo") << args({"--export", "out"}) << 2 << none << noSizes;
+    QTest::newRow("export options without --export")
+            << args({"--sizes", "48", "--overwrite", photo}) << 2 << none << noSizes;
     QTest::newRow("no folder") << args({"--export", "", photo}) << 2 << none << noSizes;
     QTest::newRow("folder missing at the end") << args({photo, "--export"}) << 2 << none << noSizes;
     QTest::newRow("unknown option")

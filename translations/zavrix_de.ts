@@ -397,4 +397,11 @@ Nicht geschrieben:
 %2</translation>
     </message>
 </context>
+<context>
+    <name>main</name>
+    <message>
+        <source>%1 only goes with --export.</source>
+        <translation>%1 gehört nur zu --export.</translation>
+    </message>
+</context>
 </TS>

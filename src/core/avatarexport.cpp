@@ -220,6 +220,19 @@ bool AvatarExport::requested(int argc, char **argv)
     return false;
 }
 
+QStringList AvatarExport::strayOptions(const QCommandLineParser &parser)
+{
+    QStringList stray;
+    if (parser.isSet(exportOption))
+        return stray;
+    for (const QString &name :
+         {sizesOption, rectOption, centreOption, formatOption, exactOption, overwriteOption}) {
+        if (parser.isSet(name))
+            stray << QStringLiteral("--") + name;
+    }
+    return stray;
+}
+
 void AvatarExport::addOptions(QCommandLineParser &parser)
 {
     parser.addOptions({

@@ -40,6 +40,8 @@ public:
     static void addOptions(QCommandLineParser &parser);
     // Reads the parsed options into `settings`; false, with `error` set, on a usage error.
     static bool settingsFrom(const QCommandLineParser &parser, Settings *settings, QString *error);
+    // The export's own options given without --export, which would otherwise go unnoticed.
+    static QStringList strayOptions(const QCommandLineParser &parser);
     // Exports as the parsed options say, reporting on stderr; returns a Result.
     static int run(const QCommandLineParser &parser);
 

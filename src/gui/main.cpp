@@ -42,7 +42,8 @@ int main(int argc, char **argv)
         setUpParser(probe);
         // An export makes no window either, so it runs with no display and no platform plugin.
         window = CommandLine::needsWindow(probe, rawArguments(argc, argv))
-                && !probe.isSet(QStringLiteral("export"));
+                && !probe.isSet(QStringLiteral("export"))
+                && AvatarExport::strayOptions(probe).isEmpty();
     }
     std::unique_ptr<QCoreApplication> app;
     if (window)
@@ -59,6 +60,13 @@ int main(int argc, char **argv)
         return status;
     if (parser.isSet(QStringLiteral("export")))
         return AvatarExport::run(parser);
+    const QStringList stray = AvatarExport::strayOptions(parser);
+    if (!stray.isEmpty()) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate("main", "%1 only goes with --export.")
+                                        .arg(stray.join(QStringLiteral(", ")))));
+        return AvatarExport::UsageError;
+    }
 
     const CommandLine::StartImage start = CommandLine::startImage(parser.positionalArguments());
     for (const QString &note : start.notes)
