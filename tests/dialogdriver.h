@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 // Answers, as a user would, the modal dialogs that a save opens, polling from a timer. Every
@@ -114,4 +115,30 @@ private:
     QElapsedTimer clock;
     QList<QPointer<QWidget>> handled;
     bool cancelFileDialog = false;
+};
+
+// Answers the next file dialog from inside its event loop, polling from a timer; other modal
+// dialogs are left alone.
+class FileDialogAnswer : public QObject
+{
+public:
+    explicit FileDialogAnswer(std::function<void(QFileDialog *)> answer)
+        : answer(std::move(answer))
+    {
+        connect(&timer, &QTimer::timeout, this, &FileDialogAnswer::poll);
+        timer.start(10);
+    }
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        answer(dialog);
+    }
+
+    std::function<void(QFileDialog *)> answer;
+    QTimer timer;
 };

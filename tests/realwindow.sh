@@ -11,7 +11,6 @@ set -eu
 program=${1:?usage: realwindow.sh <program> <build folder>}
 build=${2:?usage: realwindow.sh <program> <build folder>}
 shot="$build/tests/realwindow.png"
-prefix=" Zavrix 1.0 >> "
 
 # shellcheck source-path=SCRIPTDIR source=xsession.sh
 . "$(dirname "$0")/xsession.sh"
@@ -24,30 +23,14 @@ convert -size 640x400 gradient:red-yellow "$work/photos/a.jpg" || fail "cannot m
 convert -size 300x500 gradient:blue-cyan "$work/photos/b.png" || fail "cannot make photos"
 convert -size 500x500 gradient:green-white "$work/photos/c.jpg" || fail "cannot make photos"
 
-mkdir -p "$build/tests"
-rm -f "$shot"
 fail_screenshot "$build/tests/realwindow-failed.png"
+rm -f "$shot"
 start_xvfb
 
 start_program env QT_QPA_PLATFORM=xcb "$program" "$work/photos/a.jpg"
-
-windows=$(timeout 30 xdotool search --sync --onlyvisible --name "Zavrix 1\.0") \
-    || fail "no Zavrix window showed within 30 s"
-window=$(echo "$windows" | head -n 1)
+find_window 30 "Zavrix 1\.0" "no Zavrix window showed within 30 s"
 
 # The title is the prefix and the path exactly as given.
-expect_title()
-{
-    tries=0
-    while :; do
-        title=$(timeout 10 xdotool getwindowname "$window") || fail "cannot read the window title"
-        [ "$title" = "$prefix$1" ] && return 0
-        tries=$((tries + 1))
-        [ "$tries" -le 100 ] || fail "title is '$title' after $2, expected '$prefix$1'"
-        sleep 0.1
-    done
-}
-
 expect_title "$work/photos/a.jpg" "start-up"
 
 # The pointer rests on the main image; keys and the wheel go to the window under it.

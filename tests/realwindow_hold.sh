@@ -12,7 +12,6 @@ set -eu
 program=${1:?usage: realwindow_hold.sh <program> <build folder>}
 build=${2:?usage: realwindow_hold.sh <program> <build folder>}
 shot="$build/tests/realwindow_hold.png"
-prefix=" Zavrix 1.0 >> "
 
 # shellcheck source-path=SCRIPTDIR source=xsession.sh
 . "$(dirname "$0")/xsession.sh"
@@ -30,32 +29,17 @@ for colour in $colours; do
     i=$((i + 1))
 done
 
-mkdir -p "$build/tests"
-rm -f "$shot"
 fail_screenshot "$build/tests/realwindow_hold-failed.png"
+rm -f "$shot"
 start_xvfb
 
 start_program env QT_QPA_PLATFORM=xcb "$program" "$work/photos/p0.jpg"
-windows=$(timeout 30 xdotool search --sync --onlyvisible --name "Zavrix 1\.0") \
-    || fail "no Zavrix window showed within 30 s"
-window=$(echo "$windows" | head -n 1)
-
-expect_title()
-{
-    tries=0
-    while :; do
-        title=$(timeout 10 xdotool getwindowname "$window") || fail "cannot read the window title"
-        [ "$title" = "$prefix$1" ] && return 0
-        tries=$((tries + 1))
-        [ "$tries" -le 100 ] || fail "title is '$title' after $2, expected '$prefix$1'"
-        sleep 0.1
-    done
-}
+find_window 30 "Zavrix 1\.0" "no Zavrix window showed within 30 s"
 
 # The colour of the main image's middle, as "r g b" in 0..255.
 centre_colour()
 {
-    eval "$(timeout 10 xdotool getwindowgeometry --shell "$window")"
+    window_geometry
     timeout 20 import -window root "$work/screen.png" || fail "cannot take a screenshot"
     convert "$work/screen.png" -crop "1x1+$((X + 300))+$((Y + 300))" -depth 8 txt:- \
         | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'

@@ -14,21 +14,13 @@ build=$2
 . "$(dirname "$0")/xsession.sh"
 require_tools Xvfb xdotool convert identify import
 
-pixel() {
-    convert "$1" -format "%[pixel:p{$2,$3}]" info:
-}
-
 fail_screenshot "$build/realwindow_save-failed.png"
 start_xvfb
 
 # Top to bottom orange to navy: a colour depends on the row alone, so the picture may move
 # sideways a little and a point still shows the same colour.
 convert -size 1120x1120 gradient:orange-navy "$work/photo.png"
-start_program env -u QT_QPA_PLATFORM -C "$work" "$program" "$work/photo.png"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'photo\.png' | head -n 1) ||
-    fail "the window with the photo never showed"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+open_photo "$program" "$work/photo.png"
 
 # The main canvas starts at (11,37) inside the window; the 128 preview sits centred in the
 # 160-pixel preview column, at the window's bottom right.
@@ -53,7 +45,7 @@ outside_during=$(pixel "$middrag" $((left + 450)) $((top + 450)))
 [ "$outside_before" != "$outside_during" ] ||
     fail "no veil outside the selection mid-drag ($outside_during)"
 
-# X, Y, WIDTH and HEIGHT come from the eval above.
+# X, Y, WIDTH and HEIGHT come from window_geometry.
 # shellcheck disable=SC2153
 xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) click --repeat 2 --delay 100 1
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^save an image file$' | head -n 1) ||

@@ -16,23 +16,13 @@ build=$2
 . "$(dirname "$0")/xsession.sh"
 require_tools Xvfb xdotool convert identify import
 
-pixel() {
-    convert "$1" -format "%[pixel:p{$2,$3}]" info:
-}
-
 fail_screenshot "$build/realwindow_saveall-failed.png"
 start_xvfb
 
 # Red on the left, blue on the right: where the selection sits shows in the avatars' colour.
 convert -size 560x1120 xc:red -size 560x1120 xc:blue +append "$work/photo.png"
 mkdir "$work/config" "$work/out"
-# The settings go to a folder of the test's own, not the user's.
-start_program env -u QT_QPA_PLATFORM -C "$work" XDG_CONFIG_HOME="$work/config" "$program" \
-    "$work/photo.png"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'photo\.png' | head -n 1) ||
-    fail "the window with the photo never showed"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+open_photo "$program" "$work/photo.png"
 
 # The main canvas starts at (11,37) inside the window.
 left=$((X + 11))
@@ -67,7 +57,7 @@ import -window root "$moved"
 [ "$(pixel "$moved" $((left + 450)) $((top + 150)))" = "srgb(0,0,255)" ] ||
     fail "the moved selection does not show the blue half clear"
 
-# X, Y, WIDTH and HEIGHT come from the eval above.
+# X, Y, WIDTH and HEIGHT come from window_geometry.
 # shellcheck disable=SC2153
 xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) click 3
 sleep 0.5

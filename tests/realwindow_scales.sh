@@ -35,10 +35,9 @@ for scale in 1 1.5 2; do
     shot="$build/tests/realwindow_scale-$scale.png"
     rm -f "$shot"
     start_program env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$program" "$work/stripes.png"
-    windows=$(timeout 30 xdotool search --sync --onlyvisible --name "Zavrix 1\.0 >> .*stripes") \
-        || fail "no Zavrix window showed the photo within 30 s at scale $scale"
-    window=$(echo "$windows" | head -n 1)
-    eval "$(timeout 10 xdotool getwindowgeometry --shell "$window")"
+    find_window 30 "Zavrix 1\.0 >> .*stripes" \
+        "no Zavrix window showed the photo within 30 s at scale $scale"
+    window_geometry
     [ -n "$width1" ] || width1=$WIDTH
     # The window is laid out in canvas pixels, so its screen size follows the scale.
     expected=$(awk "BEGIN { printf \"%d\", $width1 * $scale }")

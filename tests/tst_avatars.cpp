@@ -615,12 +615,7 @@ void TestAvatars::openDialogStart()
     }
 
     QString directory;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&]() {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
+    FileDialogAnswer answer([&](QFileDialog *dialog) {
         directory = dialog->directory().absolutePath();
         QTimer::singleShot(20000, dialog, &QDialog::reject);
         // Typed, as selectFile() finds nothing in a folder that the dialog is still reading.
@@ -628,7 +623,6 @@ void TestAvatars::openDialogStart()
             name->setText(chosen);
         static_cast<QDialog *>(dialog)->accept();
     });
-    poll.start(10);
     QTest::mouseDClick(canvas(QStringLiteral("imgMain")), Qt::LeftButton);
     QCOMPARE(QFileInfo(directory).canonicalFilePath(),
              QFileInfo(dir.filePath(folder)).canonicalFilePath());

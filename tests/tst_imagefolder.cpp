@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogdriver.h"
 #include "imagefile.h"
 #include "imagefolder.h"
 #include "imagewidget.h"
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -227,16 +227,10 @@ void TestImageFolder::openDialogNamesListedFormats()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QStringList filters;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&]() {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
+    FileDialogAnswer answer([&](QFileDialog *dialog) {
         filters = dialog->nameFilters();
         dialog->reject();
     });
-    poll.start(10);
     auto *canvas = window.findChild<ImageWidget *>(QStringLiteral("imgMain"));
     QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->rect().center());
 

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogdriver.h"
 #include "fixtures.h"
 #include "geometry.h"
 #include "imagewidget.h"
@@ -818,12 +819,7 @@ void TestWdtMain::openDialog()
     QString directory;
     QString filter;
     QStringList preselected;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&]() {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
+    FileDialogAnswer answer([&](QFileDialog *dialog) {
         caption = dialog->windowTitle();
         directory = dialog->directory().absolutePath();
         filter = dialog->selectedNameFilter();
@@ -836,7 +832,6 @@ void TestWdtMain::openDialog()
             dialog->reject();
         }
     });
-    poll.start(10);
     ImageWidget *main = canvas(window, QStringLiteral("imgMain"));
     QTest::mouseDClick(main, Qt::LeftButton, Qt::NoModifier, main->rect().center());
 

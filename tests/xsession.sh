@@ -10,6 +10,16 @@
 #     start_xvfb              start Xvfb on a free display and export DISPLAY; the screen is
 #                             $xvfb_screen (default 1280x1024x24)
 #     start_program CMD...    run CMD in the background, output to $applog; its pid is $app
+#     find_window SECONDS NAME MESSAGE
+#                             wait for a visible window whose name matches the pattern NAME;
+#                             the first is $window; MESSAGE is the failure after SECONDS
+#     window_geometry         set X, Y, WIDTH and HEIGHT to those of $window
+#     open_photo PROGRAM FILE start PROGRAM on FILE in $work, find its window (named after
+#                             FILE) and, once it has settled, its geometry
+#     expect_title PATH WHEN  wait until the title of $window is $prefix PATH, $prefix being
+#                             what the program puts before the path; WHEN, in the failure,
+#                             says after what
+#     pixel FILE X Y          the colour of one pixel of an image, as ImageMagick names it
 #     register PID            end PID on exit as well
 #     fail MESSAGE            say why, keep the screen and the program's output, exit 1
 # shellcheck shell=sh
@@ -19,6 +29,7 @@ xsession_pids=""
 xsession_xvfb=""
 xsession_failshot=""
 app=""
+prefix=" Zavrix 1.0 >> "
 work=$(mktemp -d)
 applog="$work/app.log"
 # The program remembers its settings and window; each run starts from none and keeps none.
@@ -101,4 +112,41 @@ start_program()
     "$@" >"$applog" 2>&1 &
     app=$!
     register "$app"
+}
+
+find_window()
+{
+    windows=$(timeout "$1" xdotool search --sync --onlyvisible --name "$2") || fail "$3"
+    window=$(echo "$windows" | head -n 1)
+}
+
+window_geometry()
+{
+    eval "$(timeout 10 xdotool getwindowgeometry --shell "$window")"
+}
+
+open_photo()
+{
+    start_program env -u QT_QPA_PLATFORM -C "$work" "$1" "$2"
+    find_window 20 "$(basename "$2" | sed 's/\./\\./g')" "the window with the photo never showed"
+    sleep 1
+    window_geometry
+}
+
+# Polls, as the program may set the title a moment after the event that changes it.
+expect_title()
+{
+    tries=0
+    while :; do
+        title=$(timeout 10 xdotool getwindowname "$window") || fail "cannot read the window title"
+        [ "$title" = "$prefix$1" ] && return 0
+        tries=$((tries + 1))
+        [ "$tries" -le 100 ] || fail "title is '$title' after $2, expected '$prefix$1'"
+        sleep 0.1
+    done
+}
+
+pixel()
+{
+    convert "$1" -format "%[pixel:p{$2,$3}]" info:
 }
