@@ -67,6 +67,8 @@ import -window root "$menu"
 xdotool key Down Down Return
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^save all avatar sizes$' | head -n 1) ||
     fail "no save dialog from the preview's menu"
+# The dialog is mapped a moment before it takes keys; typed too early, the name goes astray.
+sleep 0.5
 timeout 10 xdotool windowfocus --sync "$dialog" || fail "the save dialog took no focus"
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/out/me.png"
