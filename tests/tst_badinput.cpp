@@ -378,6 +378,10 @@ void TestBadInput::racingFile()
                 }
                 if (fd >= 0)
                     ::close(fd);
+                // Now and then whole for a moment, or on a slow (sanitized) build no read would
+                // ever find a whole file and the test would show nothing.
+                if (n % 4 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
         }
         release(false);
