@@ -67,34 +67,35 @@ void TestPictureLoader::initTestCase()
 
 void TestPictureLoader::reducedSize_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QSize>("need");
     QTest::addColumn<QSize>("expected");
 
     // JPEG: the smallest of 1/8, 1/4 and 1/2 that still gives the need, sides rounded up.
-    QTest::newRow("JPEG at 1/8") << "photo0.jpg" << QSize(8000, 6000) << QSize(560, 420)
+    QTest::newRow("JPEG at 1/8") << QByteArray("jpeg") << QSize(8000, 6000) << QSize(560, 420)
                                  << QSize(1000, 750);
-    QTest::newRow("JPEG at 1/4") << "photo0.jpg" << QSize(8000, 6000) << QSize(1120, 840)
+    QTest::newRow("JPEG at 1/4") << QByteArray("jpeg") << QSize(8000, 6000) << QSize(1120, 840)
                                  << QSize(2000, 1500);
-    QTest::newRow("JPEG at 1/2") << "photo0.jpg" << QSize(8000, 6000) << QSize(2100, 1575)
+    QTest::newRow("JPEG at 1/2") << QByteArray("jpeg") << QSize(8000, 6000) << QSize(2100, 1575)
                                  << QSize(4000, 3000);
     QTest::newRow("JPEG odd sides")
-            << "photo0.jpg" << QSize(8001, 5999) << QSize(560, 420) << QSize(1001, 750);
+            << QByteArray("jpeg") << QSize(8001, 5999) << QSize(560, 420) << QSize(1001, 750);
     QTest::newRow("JPEG need over half")
-            << "photo0.jpg" << QSize(1600, 1200) << QSize(900, 675) << QSize();
+            << QByteArray("jpeg") << QSize(1600, 1200) << QSize(900, 675) << QSize();
     // Other readers scale after decoding: the need itself, off the GUI thread.
-    QTest::newRow("PNG") << "photo.png" << QSize(1600, 1200) << QSize(400, 300) << QSize(400, 300);
-    QTest::newRow("no need") << "photo0.jpg" << QSize(1600, 1200) << QSize() << QSize();
+    QTest::newRow("PNG") << QByteArray("png") << QSize(1600, 1200) << QSize(400, 300)
+                         << QSize(400, 300);
+    QTest::newRow("no need") << QByteArray("jpeg") << QSize(1600, 1200) << QSize() << QSize();
 }
 
 void TestPictureLoader::reducedSize()
 {
-    QFETCH(QString, file);
+    QFETCH(QByteArray, format);
     QFETCH(QSize, size);
     QFETCH(QSize, need);
     QFETCH(QSize, expected);
-    QCOMPARE(PictureLoader::reducedSize(dir.filePath(file), size, need), expected);
+    QCOMPARE(PictureLoader::reducedSize(format, size, need), expected);
 }
 
 void TestPictureLoader::readOptions_data()
@@ -183,7 +184,8 @@ void TestPictureLoader::reducedThenWhole()
     PictureLoader loader;
     QSignalSpy reduced(&loader, &PictureLoader::sigReduced);
     QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
-    const PictureDecode decode = loader.load(photoPath(1), QSize(1600, 1200), QSize(400, 300));
+    const PictureDecode decode
+            = loader.load(photoPath(1), QSize(1600, 1200), "jpeg", QSize(400, 300));
     QCOMPARE(decode.reducedSize(), QSize(400, 300));
     QTRY_COMPARE(decoded.size(), 1);
     QCOMPARE(reduced.size(), 1);
@@ -203,7 +205,7 @@ void TestPictureLoader::foldsQuickLoads()
     QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
     QList<PictureDecode> decodes;
     for (int i = 0; i < 4; ++i)
-        decodes << loader.load(photoPath(i), QSize(1600, 1200), QSize(200, 150));
+        decodes << loader.load(photoPath(i), QSize(1600, 1200), "jpeg", QSize(200, 150));
     QTRY_COMPARE(decoded.size(), 1);
     QVERIFY(decoded.first().first().value<PictureDecode>().isSameAs(decodes.last()));
     QCOMPARE(reduced.size(), 1);
@@ -226,13 +228,14 @@ void TestPictureLoader::decodesAhead()
 {
     PictureLoader loader;
     QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
-    loader.load(photoPath(0), QSize(1600, 1200), QSize(200, 150));
+    loader.load(photoPath(0), QSize(1600, 1200), "jpeg", QSize(200, 150));
     QTRY_COMPARE(decoded.size(), 1);
     loader.decodeAhead(photoPath(1), QSize(200, 150));
     QVERIFY(loader.isBusy());
     QTRY_VERIFY(!loader.isBusy());
     // The reduced picture of the next one is there at the step onto it, before any event.
-    const PictureDecode next = loader.load(photoPath(1), QSize(1600, 1200), QSize(200, 150));
+    const PictureDecode next
+            = loader.load(photoPath(1), QSize(1600, 1200), "jpeg", QSize(200, 150));
     QVERIFY(next.hasReduced());
     QCOMPARE(next.reduced().size(), QSize(200, 150));
     QTRY_COMPARE(decoded.size(), 2);
@@ -243,7 +246,7 @@ void TestPictureLoader::staleAheadIsDropped()
 {
     PictureLoader loader;
     QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
-    loader.load(photoPath(0), QSize(1600, 1200), QSize(200, 150));
+    loader.load(photoPath(0), QSize(1600, 1200), "jpeg", QSize(200, 150));
     QTRY_COMPARE(decoded.size(), 1);
     loader.decodeAhead(photoPath(1), QSize(200, 150));
     QTRY_VERIFY(!loader.isBusy());
@@ -254,7 +257,8 @@ void TestPictureLoader::staleAheadIsDropped()
     QVERIFY(changed.setFileTime(QDateTime::currentDateTime().addSecs(5),
                                 QFileDevice::FileModificationTime));
     changed.close();
-    const PictureDecode next = loader.load(photoPath(1), QSize(1600, 1200), QSize(200, 150));
+    const PictureDecode next
+            = loader.load(photoPath(1), QSize(1600, 1200), "jpeg", QSize(200, 150));
     QVERIFY(!next.hasReduced());
     QTRY_COMPARE(decoded.size(), 2);
     QCOMPARE(rgb(next.picture()), rgb(ImageFile::read(photoPath(1))));
@@ -266,7 +270,7 @@ void TestPictureLoader::failureIsReported()
     PictureLoader loader;
     QSignalSpy reduced(&loader, &PictureLoader::sigReduced);
     const PictureDecode decode = loader.load(dir.filePath(QStringLiteral("cut.png")),
-                                             QSize(1600, 1200), QSize(400, 300));
+                                             QSize(1600, 1200), "png", QSize(400, 300));
     QTRY_COMPARE(reduced.size(), 1);
     QString error;
     QVERIFY(decode.failed(&error));
@@ -278,7 +282,8 @@ void TestPictureLoader::failureIsReported()
 void TestPictureLoader::destroyedWhileDecoding()
 {
     auto loader = std::make_unique<PictureLoader>();
-    const PictureDecode decode = loader->load(photoPath(2), QSize(1600, 1200), QSize(200, 150));
+    const PictureDecode decode
+            = loader->load(photoPath(2), QSize(1600, 1200), "jpeg", QSize(200, 150));
     loader->decodeAhead(photoPath(3), QSize(200, 150));
     loader.reset();
     QCoreApplication::processEvents();

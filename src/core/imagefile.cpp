@@ -234,8 +234,11 @@ bool tooLarge(const QSize &size, int copies)
     return qint64(size.width()) * size.height() * 4 * copies > limitBytes;
 }
 
+// What the checks find goes to `size` and `format`; the picture is decoded only when it has at
+// most `maxPixels` upright pixels (any number when negative).
 QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &options,
-              QString *error, QSize *sizeOnly, QByteArray *format = nullptr)
+              QString *error, qint64 maxPixels = -1, QSize *size = nullptr,
+              QByteArray *format = nullptr)
 {
     setUp();
     QBuffer buffer(&bytes);
@@ -249,12 +252,12 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
 
     const QTransform toUpright = storedToUpright(checked.orientation, checked.stored);
     const QRect uprightRect = toUpright.mapRect(QRect(QPoint(0, 0), checked.stored));
-    if (sizeOnly) {
-        *sizeOnly = uprightRect.size();
-        if (format)
-            *format = checked.format;
+    if (size)
+        *size = uprightRect.size();
+    if (format)
+        *format = checked.format;
+    if (maxPixels >= 0 && qint64(uprightRect.width()) * uprightRect.height() > maxPixels)
         return QImage();
-    }
     QRect clip;
     if (!options.clipRect.isEmpty()) {
         const QRect within = options.clipRect.intersected(uprightRect);
@@ -376,7 +379,7 @@ QImage read(const QString &path, QString *error, const ReadOptions &options)
     QByteArray bytes;
     if (!readFile(path, &bytes, error))
         return QImage();
-    return decode(std::move(bytes), suffixOf(path), options, error, nullptr);
+    return decode(std::move(bytes), suffixOf(path), options, error);
 }
 
 QSize uprightSize(const QString &path, QString *error, QByteArray *format)
@@ -385,8 +388,18 @@ QSize uprightSize(const QString &path, QString *error, QByteArray *format)
     if (!readFile(path, &bytes, error))
         return QSize();
     QSize size;
-    decode(std::move(bytes), suffixOf(path), ReadOptions(), error, &size, format);
+    decode(std::move(bytes), suffixOf(path), ReadOptions(), error, 0, &size, format);
     return size;
+}
+
+QImage readIfAtMost(const QString &path, qint64 maxPixels, QSize *size, QByteArray *format,
+                    QString *error)
+{
+    *size = QSize();
+    QByteArray bytes;
+    if (!readFile(path, &bytes, error))
+        return QImage();
+    return decode(std::move(bytes), suffixOf(path), ReadOptions(), error, maxPixels, size, format);
 }
 
 QImage read(QIODevice *device, QString *error)
@@ -405,7 +418,7 @@ QImage read(QIODevice *device, QString *error)
     device->seek(start);
     const auto *file = qobject_cast<const QFile *>(device);
     return decode(std::move(bytes), file ? suffixOf(file->fileName()) : QByteArray(), ReadOptions(),
-                  error, nullptr);
+                  error);
 }
 
 QStringList readableFormats()

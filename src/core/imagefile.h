@@ -42,6 +42,10 @@ QImage read(const QString &path, QString *error, const ReadOptions &options);
 // The upright size of the picture from its header, without decoding it; an invalid size and
 // `error` filled when the file would be refused. `format` gets the format the content is in.
 QSize uprightSize(const QString &path, QString *error = nullptr, QByteArray *format = nullptr);
+// One read of the file for both: `size` and `format` as uprightSize() gives them, and the picture
+// as read() gives it when it has at most `maxPixels` upright pixels, a null image otherwise.
+QImage readIfAtMost(const QString &path, qint64 maxPixels, QSize *size, QByteArray *format,
+                    QString *error = nullptr);
 
 // The formats that are read (lower case, as QImageReader names them): those whose files can be
 // checked to hold the whole picture they declare before they are decoded.

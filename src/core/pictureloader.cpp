@@ -6,7 +6,6 @@
 #include "imagefile.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <cmath>
 
@@ -60,12 +59,11 @@ PictureLoader::~PictureLoader()
     pool.waitForDone();
 }
 
-QSize PictureLoader::reducedSize(const QString &path, const QSize &size, const QSize &need)
+QSize PictureLoader::reducedSize(const QByteArray &format, const QSize &size, const QSize &need)
 {
     if (need.isEmpty() || size.isEmpty() || need.width() * 2 > size.width()
         || need.height() * 2 > size.height())
         return QSize();
-    const QByteArray format = QImageReader::imageFormat(path);
     if (format != "jpeg")
         return need;
     // libjpeg decodes at 1/2, 1/4 and 1/8 by scaling the DCT, rounding each side up; asked for
@@ -79,12 +77,13 @@ QSize PictureLoader::reducedSize(const QString &path, const QSize &size, const Q
     return QSize();
 }
 
-PictureDecode PictureLoader::load(const QString &path, const QSize &size, const QSize &need)
+PictureDecode PictureLoader::load(const QString &path, const QSize &size, const QByteArray &format,
+                                  const QSize &need)
 {
     current.cancel();
     sinceLoad.start();
     folding = !reducing.isNull();
-    const QSize reduced = reducedSize(path, size, need);
+    const QSize reduced = reducedSize(format, size, need);
     if (aheadFits(path, size, reduced) && ahead.shownSize() == need) {
         current = ahead;
         ahead = PictureDecode();
@@ -116,12 +115,14 @@ void PictureLoader::cancel()
 
 void PictureLoader::decodeAhead(const QString &path, const QSize &canvas)
 {
-    const QSize size
-            = !ahead.isNull() && ahead.path() == path ? ahead.size() : ImageFile::uprightSize(path);
+    QByteArray format = aheadFormat;
+    const QSize size = !ahead.isNull() && ahead.path() == path
+            ? ahead.size()
+            : ImageFile::uprightSize(path, nullptr, &format);
     if (!size.isValid())
         return;
     const QSize need = Geometry::fitSize(size, canvas);
-    const QSize reduced = reducedSize(path, size, need);
+    const QSize reduced = reducedSize(format, size, need);
     if (aheadFits(path, size, reduced) && ahead.shownSize() == need)
         return;
     ahead.cancel();
@@ -130,6 +131,7 @@ void PictureLoader::decodeAhead(const QString &path, const QSize &canvas)
         return;
     const QFileInfo info = fileInfo(path);
     ahead = PictureDecode(path, size, reduced, need);
+    aheadFormat = format;
     aheadFileSize = info.size();
     aheadModified = info.lastModified();
     pump();

@@ -24,23 +24,25 @@ public:
     // Waits for the decodes under way; none of their results is delivered.
     ~PictureLoader() override;
 
-    // Starts decoding `path`, whose upright size is `size`, and returns the decode at once. The
-    // reduced picture is at least `need` (empty: none is made), at the cheapest scale the
-    // file's reader offers. A decode asked for earlier and not yet shown is dropped.
-    PictureDecode load(const QString &path, const QSize &size, const QSize &need);
+    // Starts decoding `path`, whose upright size is `size` and whose content is in `format`, and
+    // returns the decode at once. The reduced picture is at least `need` (empty: none is made),
+    // at the cheapest scale the file's reader offers. A decode asked for earlier and not yet
+    // shown is dropped.
+    PictureDecode load(const QString &path, const QSize &size, const QByteArray &format,
+                       const QSize &need);
     // Drops the decode on show: its whole picture is not wanted any more.
     void cancel();
     // Decodes the reduced picture of `path`, fitted into `canvas`, ahead of a load() of it, when
     // nothing else is to do.
     void decodeAhead(const QString &path, const QSize &canvas);
 
-    // The size the reduced picture of a `size` picture at `path` is decoded at to give at least
-    // `need`: a scale the reader decodes at directly where it has one (1/2, 1/4 or 1/8 for
-    // JPEG), `need` itself otherwise; empty when no reduced picture would be smaller.
     // A decode is running, for the picture on show or ahead.
     bool isBusy() const { return !reducing.isNull() || !decoding.isNull(); }
 
-    static QSize reducedSize(const QString &path, const QSize &size, const QSize &need);
+    // The size the reduced picture of a `size` picture in `format` is decoded at to give at
+    // least `need`: a scale the reader decodes at directly where it has one (1/2, 1/4 or 1/8 for
+    // JPEG), `need` itself otherwise; empty when no reduced picture would be smaller.
+    static QSize reducedSize(const QByteArray &format, const QSize &size, const QSize &need);
 
 signals:
     // The reduced stage of the decode on show is over (see PictureDecode::failed()).
@@ -64,6 +66,7 @@ private:
     QTimer restTimer;
     // The reduced picture of the next one, and what its file was when it was asked for.
     PictureDecode ahead;
+    QByteArray aheadFormat;
     qint64 aheadFileSize = -1;
     QDateTime aheadModified;
     // The decodes running on the two lanes, shown or stale.

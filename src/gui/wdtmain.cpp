@@ -558,27 +558,28 @@ void WdtMain::openImage(const QString &path)
         shownTitle = windowTitle();
         shownLabel = lblSize->text();
     }
+    // Decoding a picture up to onTheSpotPixels costs about what a reduced decode, the hand-over
+    // and a second repaint would, so it is decoded here, from the same read that checked it.
     QString error;
-    const QSize size = ImageFile::uprightSize(path, &error);
-    if (!size.isValid()) {
+    QSize size;
+    QByteArray format;
+    const QImage small = ImageFile::readIfAtMost(path, onTheSpotPixels, &size, &format, &error);
+    const bool large = size.isValid() && qint64(size.width()) * size.height() > onTheSpotPixels;
+    if (!large && small.isNull()) {
         qWarning("Cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(error));
-    } else if (qint64(size.width()) * size.height() <= onTheSpotPixels) {
-        // Decoding a picture this small costs about what a reduced decode, the hand-over and a
-        // second repaint would.
-        if (imgMain->loadPixmap(path)) {
-            loader->cancel();
-            decoding = PictureDecode();
-            const QPixmap picture = imgMain->pixmap();
-            for (ImageWidget *preview : {img48, img73, img128, img56, imgFree})
-                preview->setPixmap(picture);
-            showLoaded(path, picture.size());
-            shownTitle = windowTitle();
-            shownLabel = lblSize->text();
-        }
+    } else if (!large) {
+        loader->cancel();
+        decoding = PictureDecode();
+        const QPixmap picture = QPixmap::fromImage(small);
+        for (ImageWidget *canvas : {imgMain, img48, img73, img128, img56, imgFree})
+            canvas->setPixmap(picture);
+        showLoaded(path, picture.size());
+        shownTitle = windowTitle();
+        shownLabel = lblSize->text();
     } else {
         // The title and the size come from the header at once; the canvases show the picture
         // as soon as its reduced decode is there.
-        decoding = loader->load(path, size, shownSize(size));
+        decoding = loader->load(path, size, format, shownSize(size));
         for (ImageWidget *canvas : {imgMain, img48, img73, img128, img56, imgFree})
             canvas->setPixmap(decoding);
         showLoaded(path, size);
