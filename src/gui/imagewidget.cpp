@@ -234,13 +234,12 @@ QRect ImageWidget::selection() const
 {
     if (!selectionShown || !released)
         return QRect();
-    return Geometry::selectionRect(pressPos, releasePos, squareMode);
+    return drawnSelection();
 }
 
 void ImageWidget::setSelection(const QRect &rect)
 {
-    pressPos = rect.topLeft();
-    releasePos = rect.topLeft() + QPoint(rect.width(), rect.height());
+    keepCorners(rect);
     released = true;
     selectionShown = true;
     update();
@@ -595,18 +594,22 @@ void ImageWidget::fitPicture(qreal ratio)
     shownFinal = true;
 }
 
-void ImageWidget::keepCorners(const QRect &square)
+void ImageWidget::keepCorners(const QRect &selection)
 {
     // Both corners, not only the end point: a square finished after a drag up or to the left has
     // its top-left corner on the pointer's side, and later paints must rebuild that same square.
-    pressPos = square.topLeft();
-    releasePos = square.topLeft() + QPoint(square.width(), square.height());
+    pressPos = selection.topLeft();
+    releasePos = selection.topLeft() + QPoint(selection.width(), selection.height());
+}
+
+QRect ImageWidget::drawnSelection() const
+{
+    return Geometry::selectionRect(pressPos, released ? releasePos : currentPos, squareMode);
 }
 
 void ImageWidget::paintSelection(QPainter &painter, qreal ratio, const QPoint &deviceOffset)
 {
-    const QPoint end = released ? releasePos : currentPos;
-    const QRect selection = Geometry::selectionRect(pressPos, end, squareMode);
+    const QRect selection = drawnSelection();
     if (squareMode && released)
         keepCorners(selection);
     if (selection.isEmpty())
@@ -669,8 +672,7 @@ void ImageWidget::cutWhole() const
     if (!cutOwed || !selectable || !selectionShown)
         return;
     takeWhole();
-    const QPoint end = released ? releasePos : currentPos;
-    makeCut(Geometry::selectionRect(pressPos, end, squareMode));
+    makeCut(drawnSelection());
     // The previews and the size label follow the cut now, not at the next paint: whoever asked
     // may be about to save one of them.
     auto *self = const_cast<ImageWidget *>(this);

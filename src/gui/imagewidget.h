@@ -110,7 +110,10 @@ private:
     // The size of the exact fit in canvas pixels, which the cut is measured against.
     QSize fittedSize() const;
     void drawShown(QPainter &painter, const QPoint &deviceOffset) const;
-    void keepCorners(const QRect &square);
+    void keepCorners(const QRect &selection);
+    // The selection as the next paint draws it: to the release, or to the pointer while the
+    // button is down.
+    QRect drawnSelection() const;
     void paintRound(QPainter &painter);
     QRect pictureArea() const;
     bool startAdjusting(const QPoint &pos);
