@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avatarexport.h"
 
+#include "avatarfiles.h"
 #include "imagefile.h"
 
 #include <QCommandLineParser>
@@ -374,43 +375,33 @@ QString AvatarExport::exportPhoto(const QString &photo) const
         }
     }
 
+    // The checks of the window's own read, so a refused photo gets the window's reason.
     QString error;
-    QRect rect;     // in the upright photo's pixels
-    QImage decoded; // the cut, or the blocks around it reduced while decoding
-    QRectF within;  // the cut in the pixels of `decoded`
     QByteArray format;
     const QSize upright = ImageFile::uprightSize(photo, &error, &format);
-    if (!upright.isValid()) {
-        // The window's own read: the same picture, or the same refusal.
-        const QImage whole = ImageFile::read(photo, &error);
-        if (whole.isNull())
+    if (!upright.isValid())
+        return error;
+    const QRect rect = cutRect(upright, settings.rect); // in the upright photo's pixels
+    QImage decoded; // the cut, or the blocks around it reduced while decoding
+    QRectF within;  // the cut in the pixels of `decoded`
+    if (!rect.isEmpty()) {
+        QSize largest;
+        for (int side : settings.sizes)
+            largest = largest.expandedTo(avatarSize(rect.size(), side));
+        // A clip decoded at full size has the very pixels of the whole picture, while a lossy
+        // or one-bit format would make the small differences of a reduced one larger.
+        const bool reducible
+                = !settings.exact && losslessFormats.contains(settings.format) && format == "jpeg";
+        const int by = reducible ? reduction(upright, rect, largest) : 1;
+        const QRect blocks = onBlocks(rect, by);
+        ImageFile::ReadOptions options;
+        options.clipRect = blocks;
+        if (by > 1)
+            options.scaledSize = blocks.size() / by;
+        decoded = ImageFile::read(photo, &error, options);
+        if (decoded.isNull())
             return error;
-        rect = cutRect(whole.size(), settings.rect);
-        if (!rect.isEmpty())
-            decoded = whole.copy(rect);
-        within = decoded.rect();
-    } else {
-        rect = cutRect(upright, settings.rect);
-        if (!rect.isEmpty()) {
-            QSize largest;
-            for (int side : settings.sizes)
-                largest = largest.expandedTo(avatarSize(rect.size(), side));
-            // A clip decoded at full size has the very pixels of the whole picture, while a lossy
-            // or one-bit format would make the small differences of a reduced one larger.
-            const bool reducible = !settings.exact && losslessFormats.contains(settings.format)
-                    && format == "jpeg";
-            const int by = reducible ? reduction(upright, rect, largest) : 1;
-            const QRect blocks = onBlocks(rect, by);
-            ImageFile::ReadOptions options;
-            options.clipRect = blocks;
-            if (by > 1)
-                options.scaledSize = blocks.size() / by;
-            decoded = ImageFile::read(photo, &error, options);
-            if (decoded.isNull())
-                return error;
-            within = QRectF(QPointF(rect.topLeft() - blocks.topLeft()) / by,
-                            QSizeF(rect.size()) / by);
-        }
+        within = QRectF(QPointF(rect.topLeft() - blocks.topLeft()) / by, QSizeF(rect.size()) / by);
     }
     if (rect.isEmpty())
         return tr("the rectangle %1,%2,%3,%4 lies outside the picture")
@@ -465,14 +456,9 @@ int AvatarExport::reduction(const QSize &upright, const QRect &cut, const QSize 
 
 QString AvatarExport::targetPath(const QString &photo, int side) const
 {
-    // A file name cannot hold a separator, so the avatars stay inside the folder whatever the
-    // photo is called.
-    const QFileInfo info(photo);
-    const QString base
-            = info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
+    // The names a save from the window suggests. A file name cannot hold a separator, so the
+    // avatars stay inside the folder whatever the photo is called.
     return QDir(settings.folder)
-            .filePath(QStringLiteral("%1-%2.%3")
-                              .arg(base)
-                              .arg(side)
-                              .arg(QString::fromLatin1(settings.format)));
+            .filePath(AvatarFiles::stem(photo, QString::number(side)) + u'.'
+                      + QString::fromLatin1(settings.format));
 }
