@@ -70,6 +70,13 @@ void TestCommandLine::answers_data()
             << QStringList {QStringLiteral("a.png"), QStringLiteral("-x")} << false << 2;
     QTest::newRow("Qt's -platform")
             << QStringList {QStringLiteral("-platform"), QStringLiteral("offscreen")} << true << -1;
+    // An export makes no window, and its options need --export.
+    QTest::newRow("export") << QStringList {"--export", "d", "a.jpg"} << false << -1;
+    QTest::newRow("export after an equals sign")
+            << QStringList {"a.jpg", "--export=d"} << false << -1;
+    QTest::newRow("an option like export") << QStringList {"--exports", "d"} << false << 2;
+    QTest::newRow("a file named like the option") << QStringList {"--", "--export"} << true << -1;
+    QTest::newRow("export's option alone") << QStringList {"--sizes", "48", "a.jpg"} << false << 2;
 }
 
 void TestCommandLine::answers()

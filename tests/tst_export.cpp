@@ -108,8 +108,6 @@ class TestExport : public QObject
 
 private slots:
     void initTestCase();
-    void requested_data();
-    void requested();
     void options_data();
     void options();
     void failedPhotoAmongGood();
@@ -134,33 +132,6 @@ void TestExport::initTestCase()
     QVERIFY(QDir().mkpath(photos));
     QVERIFY(writeJpeg(photos + QStringLiteral("/photo.jpg"), Reference::photo(QSize(300, 200), 1)));
     QVERIFY(Reference::photo(QSize(120, 160), 2).save(photos + QStringLiteral("/tall.png")));
-}
-
-void TestExport::requested_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("exporting");
-    QTest::newRow("folder as the next argument") << QStringList {"--export", "d", "a.jpg"} << true;
-    QTest::newRow("folder after an equals sign") << QStringList {"a.jpg", "--export=d"} << true;
-    QTest::newRow("a photo to open") << QStringList {"a.jpg"} << false;
-    QTest::newRow("nothing") << QStringList {} << false;
-    QTest::newRow("another option") << QStringList {"--exports", "d"} << false;
-    QTest::newRow("a file named like the option") << QStringList {"--", "--export"} << false;
-}
-
-void TestExport::requested()
-{
-    // Looked at before there is an application object, so that the window's needs never apply.
-    QFETCH(QStringList, arguments);
-    QFETCH(bool, exporting);
-    QList<QByteArray> bytes {"zavrix"};
-    for (const QString &argument : std::as_const(arguments))
-        bytes << argument.toLocal8Bit();
-    std::vector<char *> argv;
-    for (QByteArray &argument : bytes)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    QCOMPARE(AvatarExport::requested(int(bytes.size()), argv.data()), exporting);
 }
 
 void TestExport::options_data()

@@ -142,6 +142,10 @@
         <source>it is not a picture that Zavrix can read</source>
         <translation>es ist kein Bild, das Zavrix lesen kann</translation>
     </message>
+    <message>
+        <source>%1 only goes with --export.</source>
+        <translation>%1 gehört nur zu --export.</translation>
+    </message>
 </context>
 <context>
     <name>DlgHelp</name>
@@ -395,13 +399,6 @@ Geschrieben:
 
 Nicht geschrieben:
 %2</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>%1 only goes with --export.</source>
-        <translation>%1 gehört nur zu --export.</translation>
     </message>
 </context>
 </TS>

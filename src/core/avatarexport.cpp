@@ -209,22 +209,15 @@ AvatarExport::AvatarExport(const Settings &settings)
     : settings(settings)
 { }
 
-bool AvatarExport::requested(int argc, char **argv)
+bool AvatarExport::requested(const QCommandLineParser &parser)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--")
-            return false;
-        if (argument == "--export" || argument.startsWith("--export="))
-            return true;
-    }
-    return false;
+    return parser.isSet(exportOption);
 }
 
 QStringList AvatarExport::strayOptions(const QCommandLineParser &parser)
 {
     QStringList stray;
-    if (parser.isSet(exportOption))
+    if (requested(parser))
         return stray;
     for (const QString &name :
          {sizesOption, rectOption, centreOption, formatOption, exactOption, overwriteOption}) {

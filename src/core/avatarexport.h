@@ -34,9 +34,8 @@ public:
 
     explicit AvatarExport(const Settings &settings);
 
-    // Whether the command line asks for an export, looked at before any application object
-    // exists, so that an export never needs a display.
-    static bool requested(int argc, char **argv);
+    // Whether the parsed command line asks for an export.
+    static bool requested(const QCommandLineParser &parser);
     static void addOptions(QCommandLineParser &parser);
     // Reads the parsed options into `settings`; false, with `error` set, on a usage error.
     static bool settingsFrom(const QCommandLineParser &parser, Settings *settings, QString *error);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
 
+#include "avatarexport.h"
 #include "imagefile.h"
 #include "imagefolder.h"
 
@@ -66,6 +67,7 @@ void addOptions(QCommandLineParser &parser)
             tr("The picture to open: a file, a file:// URL or a folder, whose first picture "
                "opens."),
             QStringLiteral("[IMAGE]"));
+    AvatarExport::addOptions(parser);
 }
 
 bool needsWindow(QCommandLineParser &parser, const QStringList &arguments)
@@ -74,8 +76,10 @@ bool needsWindow(QCommandLineParser &parser, const QStringList &arguments)
         const QStringList unknown = parser.unknownOptionNames();
         return !unknown.isEmpty() && std::all_of(unknown.cbegin(), unknown.cend(), isToolkitOption);
     }
+    // An export makes no window either, so it runs with no display and no platform plugin.
     return !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("help-all"))
-            && !parser.isSet(QStringLiteral("version"));
+            && !parser.isSet(QStringLiteral("version")) && !AvatarExport::requested(parser)
+            && AvatarExport::strayOptions(parser).isEmpty();
 }
 
 int answer(QCommandLineParser &parser, const QStringList &arguments)
@@ -96,6 +100,12 @@ int answer(QCommandLineParser &parser, const QStringList &arguments)
               QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                             QCoreApplication::applicationVersion()));
         return 0;
+    }
+    const QStringList stray = AvatarExport::strayOptions(parser);
+    if (!stray.isEmpty()) {
+        print(stderr,
+              tr("%1 only goes with --export.").arg(stray.join(QStringLiteral(", "))) + u'\n');
+        return 2;
     }
     return -1;
 }

@@ -12,13 +12,6 @@
 #include <memory>
 
 namespace {
-// Every option the program understands. A further set of options joins with one more call.
-void setUpParser(QCommandLineParser &parser)
-{
-    CommandLine::addOptions(parser);
-    AvatarExport::addOptions(parser);
-}
-
 QStringList rawArguments(int argc, char **argv)
 {
     QStringList arguments;
@@ -35,15 +28,12 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("zavrix"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
-    // --help, --version and a mistyped option work on a terminal without a display.
+    // --help, --version, a mistyped option and an export work on a terminal without a display.
     bool window = false;
     {
         QCommandLineParser probe;
-        setUpParser(probe);
-        // An export makes no window either, so it runs with no display and no platform plugin.
-        window = CommandLine::needsWindow(probe, rawArguments(argc, argv))
-                && !probe.isSet(QStringLiteral("export"))
-                && AvatarExport::strayOptions(probe).isEmpty();
+        CommandLine::addOptions(probe);
+        window = CommandLine::needsWindow(probe, rawArguments(argc, argv));
     }
     std::unique_ptr<QCoreApplication> app;
     if (window)
@@ -54,19 +44,12 @@ int main(int argc, char **argv)
     Translations::install(app.get());
 
     QCommandLineParser parser;
-    setUpParser(parser);
+    CommandLine::addOptions(parser);
     const int status = CommandLine::answer(parser, QCoreApplication::arguments());
     if (status >= 0)
         return status;
-    if (parser.isSet(QStringLiteral("export")))
+    if (AvatarExport::requested(parser))
         return AvatarExport::run(parser);
-    const QStringList stray = AvatarExport::strayOptions(parser);
-    if (!stray.isEmpty()) {
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QCoreApplication::translate("main", "%1 only goes with --export.")
-                                        .arg(stray.join(QStringLiteral(", ")))));
-        return AvatarExport::UsageError;
-    }
 
     const CommandLine::StartImage start = CommandLine::startImage(parser.positionalArguments());
     for (const QString &note : start.notes)
