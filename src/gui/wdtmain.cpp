@@ -91,14 +91,14 @@ WdtMain::WdtMain(QWidget *parent)
 
     imgMain->setMinimumSize(560, 560);
     imgMain->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    const std::pair<ImageWidget *, int> previews[]
+    const std::pair<ImageWidget *, int> sides[]
             = {{img128, 128}, {img73, 73}, {img48, 48}, {img56, 56}, {imgFree, 160}};
-    for (const auto &[preview, side] : previews) {
+    for (const auto &[preview, side] : sides) {
         preview->setMinimumSize(side, side);
         preview->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     imgMain->setSelectable(true);
-    for (ImageWidget *preview : {img48, img73, img128, img56, imgFree})
+    for (ImageWidget *preview : previews())
         preview->setSelectable(false);
 
     auto *freeStack = new QVBoxLayout;
@@ -134,7 +134,7 @@ WdtMain::WdtMain(QWidget *parent)
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(99);
-    for (ImageWidget *button : {imgWebsite, imgDonate, imgSettings, imgHelp})
+    for (ImageWidget *button : buttons())
         buttonRow->addWidget(button, 1, Qt::AlignRight);
     auto *mainColumn = new QVBoxLayout;
     mainColumn->addLayout(buttonRow);
@@ -159,7 +159,7 @@ WdtMain::WdtMain(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/quorly")));
     setAcceptDrops(true);
     imgMain->setAcceptDrops(true);
-    for (ImageWidget *button : {imgWebsite, imgDonate, imgSettings, imgHelp})
+    for (ImageWidget *button : buttons())
         button->setCursor(QCursor(Qt::PointingHandCursor));
 
     QPalette black = palette();
@@ -170,9 +170,9 @@ WdtMain::WdtMain(QWidget *parent)
 
     imgMain->setFrame(true, faintFrame);
     imgFree->setFrame(true, faintFrame);
-    for (ImageWidget *preview : {img48, img56, img73, img128})
+    for (ImageWidget *preview : avatarPreviews())
         preview->setFrame(true, previewFrame);
-    for (ImageWidget *canvas : {imgMain, imgFree, img48, img56, img73, img128})
+    for (ImageWidget *canvas : canvases())
         canvas->setSmoothTransformation(true);
     imgMain->setHint(false, QStringLiteral("hint text"), hintRed, 100, 40, hintPink);
     imgFree->setHint(false, QStringLiteral("hint text"), hintRed, 100, 40, hintPink);
@@ -183,10 +183,10 @@ WdtMain::WdtMain(QWidget *parent)
     imgFree->setWindowTitle(QStringLiteral("free"));
 
     connect(imgMain, &ImageWidget::sigDoubleClick, this, &WdtMain::sltImgClickOpen);
-    for (ImageWidget *preview : {img128, img73, img48, img56, imgFree})
+    for (ImageWidget *preview : previews())
         connect(preview, &ImageWidget::sigDoubleClick, this, &WdtMain::sltImgClickSave);
     connect(imgMain, &ImageWidget::sigCutChange, this, &WdtMain::sltImgCutChange);
-    for (ImageWidget *button : {imgWebsite, imgDonate, imgSettings, imgHelp})
+    for (ImageWidget *button : buttons())
         connect(button, &ImageWidget::sigSingleClick, this, &WdtMain::sltImgButtonClick);
     connect(this, &WdtMain::sigKeyShift, imgMain, &ImageWidget::sltKeyShift);
 
@@ -235,7 +235,7 @@ void WdtMain::setUpAccessibility()
     imgFree->setAccessibleName(tr("Free preview"));
     imgFree->setAccessibleDescription(
             tr("The selection with its own proportions. Double-click it to save it."));
-    for (ImageWidget *preview : {img48, img56, img73, img128}) {
+    for (ImageWidget *preview : avatarPreviews()) {
         const int side = preview->minimumWidth();
         preview->setAccessibleName(tr("%1 by %2 avatar preview").arg(side).arg(side));
         preview->setAccessibleDescription(
@@ -244,13 +244,13 @@ void WdtMain::setUpAccessibility()
                         .arg(side));
     }
     lblSize->setAccessibleName(tr("Selection size"));
-    for (ImageWidget *button : {imgWebsite, imgDonate, imgSettings, imgHelp})
+    for (ImageWidget *button : buttons())
         button->setAccessibleName(button->toolTip());
 }
 
 void WdtMain::applyChoices(bool smooth, bool hint)
 {
-    for (ImageWidget *canvas : {imgMain, imgFree, img48, img56, img73, img128})
+    for (ImageWidget *canvas : canvases())
         canvas->setSmoothTransformation(smooth);
     if (hint)
         imgMain->setHint(true, tr("drag in to open"), hintGreen, 120, 30, hintPink);
@@ -299,7 +299,7 @@ void WdtMain::setUpAvatarActions()
     actRoundPreviews = new QAction(tr("Round Previews"), this);
     actRoundPreviews->setCheckable(true);
     connect(actRoundPreviews, &QAction::toggled, this, [this](bool on) {
-        for (ImageWidget *preview : {img48, img56, img73, img128}) {
+        for (ImageWidget *preview : avatarPreviews()) {
             preview->setRound(on);
             preview->update();
         }
@@ -329,7 +329,7 @@ void WdtMain::setUpAvatarActions()
         addActions({move, edges});
     }
 
-    for (ImageWidget *preview : {img128, img73, img48, img56, imgFree}) {
+    for (ImageWidget *preview : previews()) {
         preview->setDraggable(true);
         connect(preview, &ImageWidget::sigDragStart, this, &WdtMain::sltImgDragStart);
         preview->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -371,7 +371,7 @@ bool WdtMain::roundPreviews() const
 ImageWidget *WdtMain::previewUnderPointer() const
 {
     const QPoint pointer = QCursor::pos();
-    for (ImageWidget *preview : {img128, img73, img48, img56, imgFree}) {
+    for (ImageWidget *preview : previews()) {
         if (preview->isVisible() && preview->rect().contains(preview->mapFromGlobal(pointer)))
             return preview;
     }
@@ -458,7 +458,7 @@ void WdtMain::saveAllSizes()
         return;
     const QStringList names = AvatarFiles::setNames(chosen, {48, 56, 73, 128});
     QList<QImage> pictures;
-    for (ImageWidget *preview : {img48, img56, img73, img128})
+    for (ImageWidget *preview : avatarPreviews())
         pictures << savedPicture(preview).toImage();
 
     const auto native = [](const QStringList &fileNames) {
@@ -540,6 +540,26 @@ void WdtMain::sltImgDragStart(ImageWidget *preview)
     drag->exec(Qt::CopyAction);
 }
 
+QList<ImageWidget *> WdtMain::avatarPreviews() const
+{
+    return {img48, img56, img73, img128};
+}
+
+QList<ImageWidget *> WdtMain::previews() const
+{
+    return avatarPreviews() << imgFree;
+}
+
+QList<ImageWidget *> WdtMain::canvases() const
+{
+    return previews() << imgMain;
+}
+
+QList<ImageWidget *> WdtMain::buttons() const
+{
+    return {imgWebsite, imgDonate, imgSettings, imgHelp};
+}
+
 QString WdtMain::samplePath(int second)
 {
     return QStringLiteral(":/images/P%1").arg(second % 6 + 1);
@@ -571,7 +591,7 @@ void WdtMain::openImage(const QString &path)
         loader->cancel();
         decoding = PictureDecode();
         const QPixmap picture = QPixmap::fromImage(small);
-        for (ImageWidget *canvas : {imgMain, img48, img73, img128, img56, imgFree})
+        for (ImageWidget *canvas : canvases())
             canvas->setPixmap(picture);
         showLoaded(path, picture.size());
         shownTitle = windowTitle();
@@ -580,7 +600,7 @@ void WdtMain::openImage(const QString &path)
         // The title and the size come from the header at once; the canvases show the picture
         // as soon as its reduced decode is there.
         decoding = loader->load(path, size, format, shownSize(size));
-        for (ImageWidget *canvas : {imgMain, img48, img73, img128, img56, imgFree})
+        for (ImageWidget *canvas : canvases())
             canvas->setPixmap(decoding);
         showLoaded(path, size);
     }
@@ -604,7 +624,7 @@ void WdtMain::sltPictureArrived(const PictureDecode &decode)
 {
     if (!decode.isSameAs(decoding))
         return;
-    for (ImageWidget *canvas : {imgMain, img48, img73, img128, img56, imgFree})
+    for (ImageWidget *canvas : canvases())
         canvas->update();
     if (decode.failed()) {
         // The canvases keep the picture they had; so do the title and the label.
@@ -685,7 +705,7 @@ void WdtMain::sltImgCutChange(ImageWidget *canvas)
 {
     // The previews share the cut in place; it is copied out only if one is saved.
     const PicturePart cut = canvas->cutPart();
-    for (ImageWidget *preview : {img48, img73, img128, img56, imgFree})
+    for (ImageWidget *preview : previews())
         preview->setPixmap(cut);
     lblSize->setText(sizeText(canvas->selectionSize()));
 }

@@ -78,6 +78,11 @@ private slots:
 
 private:
     int currentPosition() const;
+    // The four avatar previews; with the free preview; with the main canvas too; the buttons.
+    QList<ImageWidget *> avatarPreviews() const;
+    QList<ImageWidget *> previews() const;
+    QList<ImageWidget *> canvases() const;
+    QList<ImageWidget *> buttons() const;
     QString neighbour(int direction) const;
     // The size the main canvas shows a `size` picture at, in device pixels.
     QSize shownSize(const QSize &size) const;
