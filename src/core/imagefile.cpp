@@ -18,9 +18,12 @@
 
 #include <libexif/exif-data.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 #include <fcntl.h>
@@ -201,8 +204,10 @@ struct Checked
 };
 
 // The checks before any decoding: a format that can be vouched for, a declared size, a whole
-// structure and room for the pixels.
-bool check(QImageReader &reader, const QByteArray &bytes, Checked *checked, QString *error)
+// structure and room for the pixels. Only the header is looked at when `bytes` are the file's
+// first bytes only.
+bool check(QImageReader &reader, const QByteArray &bytes, bool wholeFile, Checked *checked,
+           QString *error)
 {
     checked->format = reader.format();
     if (checked->format.isEmpty())
@@ -217,12 +222,12 @@ bool check(QImageReader &reader, const QByteArray &bytes, Checked *checked, QStr
     checked->stored = QSize(qAbs(declared.width()), qAbs(declared.height()));
     if (declared.width() <= 0 || checked->stored.isEmpty())
         return fail(error, tr("the file declares no picture size"));
-    const QString refusal = ImageCheck::refusal(reader);
+    const QString refusal = wholeFile ? ImageCheck::refusal(reader) : QString();
     if (!refusal.isEmpty())
         return fail(error, refusal);
     if (isJpeg(checked->format)) {
         checked->orientation = exifOrientation(bytes);
-        checked->jpegEnded = ImageCheck::jpegLayout(reader.device()).ended;
+        checked->jpegEnded = !wholeFile || ImageCheck::jpegLayout(reader.device()).ended;
     } else {
         checked->orientation = reader.transformation();
     }
@@ -234,20 +239,62 @@ bool tooLarge(const QSize &size, int copies)
     return qint64(size.width()) * size.height() * 4 * copies > limitBytes;
 }
 
+// The file's bytes for a read that may be cancelled. Qt's readers take a QBuffer's whole
+// content at once; from any other device they read a few KiB at a time, so this one can run
+// dry as soon as the read is cancelled, and the decoder then meets the end of its data and
+// finishes within milliseconds instead of decoding a picture nobody wants.
+class CancellableBuffer : public QIODevice
+{
+public:
+    CancellableBuffer(const QByteArray &bytes, const std::atomic<bool> *cancelled)
+        : bytes(bytes)
+        , cancelled(cancelled)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (cancelled->load(std::memory_order_relaxed))
+            return 0;
+        const qint64 count = qBound<qint64>(0, bytes.size() - pos(), maxSize);
+        std::memcpy(data, bytes.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray &bytes;
+    const std::atomic<bool> *cancelled;
+};
+
 // What the checks find goes to `size` and `format`; the picture is decoded only when it has at
-// most `maxPixels` upright pixels (any number when negative).
+// most `maxPixels` upright pixels (any number when negative). `bytes` are the whole file unless
+// `wholeFile` is false: then they are its first bytes, only the header is checked, and nothing
+// is decoded.
 QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &options,
               QString *error, qint64 maxPixels = -1, QSize *size = nullptr,
-              QByteArray *format = nullptr)
+              QByteArray *format = nullptr, bool wholeFile = true)
 {
     setUp();
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<CancellableBuffer> cancellable;
+    QIODevice *device = &buffer;
+    if (options.cancelled) {
+        cancellable = std::make_unique<CancellableBuffer>(bytes, options.cancelled);
+        device = cancellable.get();
+    } else {
+        buffer.open(QIODevice::ReadOnly);
+    }
     const QByteArray hint = vouched().contains(suffix) ? suffix : QByteArray();
-    QImageReader reader(&buffer, hint);
+    QImageReader reader(device, hint);
     reader.setAutoTransform(false);
     Checked checked;
-    if (!check(reader, bytes, &checked, error))
+    if (!check(reader, bytes, wholeFile, &checked, error))
         return QImage();
 
     const QTransform toUpright = storedToUpright(checked.orientation, checked.stored);
@@ -256,7 +303,8 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
         *size = uprightRect.size();
     if (format)
         *format = checked.format;
-    if (maxPixels >= 0 && qint64(uprightRect.width()) * uprightRect.height() > maxPixels)
+    if (!wholeFile
+        || (maxPixels >= 0 && qint64(uprightRect.width()) * uprightRect.height() > maxPixels))
         return QImage();
     QRect clip;
     if (!options.clipRect.isEmpty()) {
@@ -289,6 +337,10 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
     if (!scaled.isEmpty())
         reader.setScaledSize(scaled);
     QImage image = reader.read();
+    if (options.cancelled && options.cancelled->load()) {
+        fail(error, QStringLiteral("cancelled"));
+        return QImage();
+    }
     if (image.isNull()) {
         fail(error, reader.errorString());
         return image;
@@ -319,11 +371,15 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
     return image;
 }
 
-// The whole content of a regular file, read at once. Opened without blocking, so that a pipe
-// or a device that has taken the name cannot hold the reader up, and looked at through the
-// open descriptor, so that what is checked is what is read.
-bool readFile(const QString &path, QByteArray *bytes, QString *error)
+// The content of a regular file, read at once: the whole of it, or its first `maxBytes` bytes
+// when that is not negative (`whole` then tells whether they are all of it). Opened without
+// blocking, so that a pipe or a device that has taken the name cannot hold the reader up, and
+// looked at through the open descriptor, so that what is checked is what is read.
+bool readFile(const QString &path, QByteArray *bytes, QString *error, qint64 maxBytes = -1,
+              bool *whole = nullptr)
 {
+    if (whole)
+        *whole = true;
     if (path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"))) {
         QFile resource(path);
         if (!resource.open(QIODevice::ReadOnly))
@@ -346,7 +402,10 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error)
         return fail(error, tr("not a regular file"));
     if (status.st_size > limitBytes)
         return fail(error, tr("the file is too large"));
-    bytes->resize(qsizetype(status.st_size));
+    const bool cut = maxBytes >= 0 && status.st_size > maxBytes;
+    if (whole)
+        *whole = !cut;
+    bytes->resize(qsizetype(cut ? maxBytes : status.st_size));
     qsizetype filled = 0;
     while (filled < bytes->size()) {
         const ssize_t count = ::read(fd, bytes->data() + filled, size_t(bytes->size() - filled));
@@ -366,6 +425,22 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error)
 QByteArray suffixOf(const QString &path)
 {
     return QFileInfo(path).suffix().toLower().toLatin1();
+}
+
+// Headers, EXIF data and colour profiles included, fit in this many bytes in all but odd files.
+constexpr qint64 headerBytes = 256 << 10;
+
+// Reads the first bytes of the file, the whole of it when it is small. When they are not all of
+// it, `size` and `format` get what the header declares: the size invalid, and `error` untouched,
+// when the header lies further in or is refused.
+bool readStart(const QString &path, QByteArray *bytes, bool *whole, QSize *size, QByteArray *format,
+               QString *error)
+{
+    if (!readFile(path, bytes, error, headerBytes, whole))
+        return false;
+    if (!*whole)
+        decode(*bytes, suffixOf(path), ReadOptions(), nullptr, 0, size, format, false);
+    return true;
 }
 } // namespace
 
@@ -392,13 +467,34 @@ QSize uprightSize(const QString &path, QString *error, QByteArray *format)
     return size;
 }
 
+QSize headerSize(const QString &path, QString *error, QByteArray *format)
+{
+    QByteArray bytes;
+    bool whole = true;
+    QSize size;
+    if (!readStart(path, &bytes, &whole, &size, format, error))
+        return QSize();
+    if (whole)
+        decode(std::move(bytes), suffixOf(path), ReadOptions(), error, 0, &size, format);
+    else if (!size.isValid()) // the header lies further in: a TIFF's directory, say
+        return uprightSize(path, error, format);
+    return size;
+}
+
 QImage readIfAtMost(const QString &path, qint64 maxPixels, QSize *size, QByteArray *format,
                     QString *error)
 {
     *size = QSize();
     QByteArray bytes;
-    if (!readFile(path, &bytes, error))
+    bool whole = true;
+    if (!readStart(path, &bytes, &whole, size, format, error))
         return QImage();
+    if (!whole) {
+        if (size->isValid() && qint64(size->width()) * size->height() > maxPixels)
+            return QImage();
+        if (!readFile(path, &bytes, error))
+            return QImage();
+    }
     return decode(std::move(bytes), suffixOf(path), ReadOptions(), error, maxPixels, size, format);
 }
 

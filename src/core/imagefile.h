@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 class QIODevice;
 
 // Reading the user's pictures and writing avatars, with the checks that keep a bad file from
@@ -36,14 +38,23 @@ struct ReadOptions
     // Decode straight to this upright size (the clip, or the whole picture, scaled to it),
     // letting the reader scale while decoding (the JPEG reader's DCT scaling); empty: full size.
     QSize scaledSize;
+    // Set from another thread when the picture is not wanted any more: the read then stops
+    // early and gives a null image. Null: the read runs to its end.
+    const std::atomic<bool> *cancelled = nullptr;
 };
 // What read() with these options gives, with every check of the plain read.
 QImage read(const QString &path, QString *error, const ReadOptions &options);
 // The upright size of the picture from its header, without decoding it; an invalid size and
 // `error` filled when the file would be refused. `format` gets the format the content is in.
 QSize uprightSize(const QString &path, QString *error = nullptr, QByteArray *format = nullptr);
-// One read of the file for both: `size` and `format` as uprightSize() gives them, and the picture
-// as read() gives it when it has at most `maxPixels` upright pixels, a null image otherwise.
+// The upright size and format as the file's header declares them, for showing at once what is
+// about to be decoded. Only the first bytes of a large file are read, and its structure is
+// checked when it is read: a file accepted here may still be refused then. A small file is
+// looked at whole, as uprightSize() does.
+QSize headerSize(const QString &path, QString *error = nullptr, QByteArray *format = nullptr);
+// `size` and `format` as headerSize() gives them, and the picture as read() gives it when it has
+// at most `maxPixels` upright pixels, a null image otherwise: a small picture is checked and
+// decoded from one read of the file.
 QImage readIfAtMost(const QString &path, qint64 maxPixels, QSize *size, QByteArray *format,
                     QString *error = nullptr);
 

@@ -140,7 +140,15 @@ void PictureDecode::decodeReduced() const
     QString error;
     ImageFile::ReadOptions options;
     options.scaledSize = state->reducedSize;
-    QImage image = forPixmap(ImageFile::read(state->path, &error, options));
+    // Key repeat cancels one reduced decode after another; each stops within milliseconds.
+    options.cancelled = &state->cancelled;
+    QImage image = ImageFile::read(state->path, &error, options);
+    if (state->cancelled) {
+        std::lock_guard lock(state->mutex);
+        state->reducedStage = State::Stage::Waiting;
+        return;
+    }
+    image = forPixmap(std::move(image));
     // Fitted here, so that the canvases on the GUI thread fit a picture no larger than the
     // largest of them shows.
     const QSize shown = image.size().scaled(state->shownSize, Qt::KeepAspectRatio);

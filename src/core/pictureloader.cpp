@@ -17,8 +17,8 @@
 
 namespace {
 // Key repeat sends a step every 30 to 50 ms. A picture that has been asked for this long without
-// a step after it is the one the keys stopped on; only then is its whole picture decoded, and
-// during key repeat its reduced one.
+// a step after it is the one the keys stopped on; only then is its whole picture decoded. Its
+// reduced one is begun at once: the next step cancels it within milliseconds.
 constexpr int restMs = 55;
 
 // The decoding threads give way to the GUI thread, which must keep repainting while they work.
@@ -82,14 +82,15 @@ PictureDecode PictureLoader::load(const QString &path, const QSize &size, const 
 {
     current.cancel();
     sinceLoad.start();
-    folding = !reducing.isNull();
     const QSize reduced = reducedSize(format, size, need);
     if (aheadFits(path, size, reduced) && ahead.shownSize() == need) {
         current = ahead;
-        ahead = PictureDecode();
     } else {
+        // The step went elsewhere: the picture decoded ahead would only hold up this one.
+        ahead.cancel();
         current = PictureDecode(path, size, reduced, need);
     }
+    ahead = PictureDecode();
     currentWholeStarted = false;
     if (current.reducedDone()) {
         // Decoded ahead, or nothing to reduce: the stage is over before it began.
@@ -118,7 +119,7 @@ void PictureLoader::decodeAhead(const QString &path, const QSize &canvas)
     QByteArray format = aheadFormat;
     const QSize size = !ahead.isNull() && ahead.path() == path
             ? ahead.size()
-            : ImageFile::uprightSize(path, nullptr, &format);
+            : ImageFile::headerSize(path, nullptr, &format);
     if (!size.isValid())
         return;
     const QSize need = Geometry::fitSize(size, canvas);
@@ -155,10 +156,7 @@ void PictureLoader::pump()
     if (reducing.isNull()) {
         PictureDecode next;
         if (!current.isNull() && !current.reducedDone()) {
-            if (!folding || rest <= 0) {
-                next = current;
-                folding = false;
-            }
+            next = current;
         } else if (!ahead.isNull() && !ahead.reducedDone()) {
             next = ahead;
         }

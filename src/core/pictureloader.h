@@ -12,9 +12,11 @@
 
 // Decodes the picture on show off the GUI thread: a reduced picture first, for showing at once,
 // then the whole one; and the reduced picture of the next one ahead of a step. One reduced and
-// one whole decode run at a time. A picture asked for while another is being decoded waits
-// until that one is done, and only the last one asked for is decoded then, so that key repeat
-// never decodes every picture on the way. Lives on the GUI thread; its signals come there.
+// one whole decode run at a time. A picture asked for cancels the reduced decode of the one
+// before, which stops within milliseconds, and only the last one asked for is decoded then;
+// the whole picture waits until the keys rest. So key repeat never decodes every picture on
+// the way, and the one the keys stop on is shown about one reduced decode after the last step.
+// Lives on the GUI thread; its signals come there.
 class PictureLoader : public QObject
 {
     Q_OBJECT
@@ -59,10 +61,8 @@ private:
     QThreadPool pool;
     PictureDecode current;
     bool currentWholeStarted = false;
-    // Since the last load(), and whether it came while a reduced decode ran: the keys are
-    // being held, and the next decode waits for them to rest.
+    // Since the last load(): the whole decode waits for the keys to rest.
     QElapsedTimer sinceLoad;
-    bool folding = false;
     QTimer restTimer;
     // The reduced picture of the next one, and what its file was when it was asked for.
     PictureDecode ahead;

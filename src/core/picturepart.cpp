@@ -5,6 +5,7 @@
 #include "picturepyramid.h"
 
 #include <QColorSpace>
+#include <QThreadPool>
 
 PicturePart::PicturePart(const QPixmap &picture)
     : picture(picture)
@@ -14,6 +15,29 @@ PicturePart::PicturePart(const QPixmap &picture)
 bool PicturePart::isSameAs(const PicturePart &other) const
 {
     return picture.cacheKey() == other.picture.cacheKey() && rect == other.rect;
+}
+
+bool PicturePart::sharesPicture(const PicturePart &other) const
+{
+    return picture.cacheKey() == other.picture.cacheKey();
+}
+
+void PicturePart::release(std::shared_ptr<const PicturePyramid> levels)
+{
+    // Below this the pages go back in well under a millisecond.
+    constexpr qint64 largePixels = 4 << 20;
+    if (qint64(picture.width()) * picture.height() >= largePixels) {
+        // A pixmap's pixels are a QImage shared with it on the raster platforms, which may
+        // be let go of on any thread; the pixmap itself stays on this one.
+        QThreadPool::globalInstance()->start([pixels = picture.toImage(),
+                                              levels = std::move(levels),
+                                              draftLevels = std::move(pyramid)]() mutable {
+            pixels = QImage();
+            levels.reset();
+            draftLevels.reset();
+        });
+    }
+    *this = PicturePart();
 }
 
 PicturePart PicturePart::part(const QRect &within, bool moving,

@@ -26,6 +26,12 @@ public:
     QSize size() const { return rect.size(); }
     // Same picture data and same rectangle: the same pixels.
     bool isSameAs(const PicturePart &other) const;
+    // Parts of the same picture data, whatever their rectangles.
+    bool sharesPicture(const PicturePart &other) const;
+    // Lets go of the picture and of `levels`. A large picture's pixels may go with them, and
+    // handing that many pages back to the system would hold up the GUI thread for milliseconds:
+    // these shares of them are dropped on a pool thread instead.
+    void release(std::shared_ptr<const PicturePyramid> levels = {});
 
     // The part of this part that QPixmap::copy(rect) would copy out of pixmap(): `rect` cut to
     // the part, the whole part when `rect` is empty or misses it. `moving` marks a part that is

@@ -95,7 +95,9 @@ bool ImageWidget::setPixmap(const PicturePart &part)
 {
     if (part.isNull())
         return false;
-    if (!part.isSameAs(sourcePix))
+    if (!part.sharesPicture(sourcePix))
+        sourcePix.release(std::move(pyramid));
+    else if (!part.isSameAs(sourcePix))
         pyramid.reset();
     sourcePix = part;
     pending = PictureDecode();
@@ -128,8 +130,7 @@ void ImageWidget::takeArrived()
     reducedPix = PicturePart(QPixmap::fromImage(pending.reduced()));
     // The new picture can be shown, so the old one goes: only the picture on show is held at
     // full size. The cut keeps its own pixels.
-    sourcePix = PicturePart();
-    pyramid.reset();
+    sourcePix.release(std::move(pyramid));
     scaledPix = QPixmap();
     if (!cutPix.isNull())
         cutPix = PicturePart(cutPix.pixmap());
@@ -150,8 +151,8 @@ void ImageWidget::takeWhole() const
         if (!pendingShown)
             reducedPix = pending.hasReduced() ? PicturePart(QPixmap::fromImage(pending.reduced()))
                                               : PicturePart();
+        sourcePix.release(std::move(pyramid));
         sourcePix = PicturePart(QPixmap::fromImage(whole));
-        pyramid.reset();
         scaledPix = QPixmap();
     }
     pending = PictureDecode();
