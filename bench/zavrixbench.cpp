@@ -363,9 +363,10 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
     const QString folder = QFileInfo(first).path();
 
     // Opening until the six canvases have painted the photo (reduced first where it is large).
+    // Every other photo, so that none was decoded ahead as the neighbour of the one before.
     GapMeter gaps;
     QList<double> opens;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; i += 2) {
         const QString file
                 = folder + QStringLiteral("/photo%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
         waitDecoded(window);

@@ -69,6 +69,8 @@ private slots:
     void jpegEnd();
     void uprightSize_data();
     void uprightSize();
+    void cancelledRead_data();
+    void cancelledRead();
     void threads();
     void allocationLimit_data();
     void allocationLimit();
@@ -304,26 +306,100 @@ void TestImageFile::uprightSize_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("header"); // what headerSize() gives
+    QTest::addColumn<bool>("readable");
     const QImage photo = Fixtures::photo(QSize(80, 50));
-    QTest::newRow("upright") << Fixtures::exifJpeg(photo, 1) << QSize(80, 50);
-    QTest::newRow("turned") << Fixtures::exifJpeg(photo, 6) << QSize(50, 80);
-    QTest::newRow("turned, LONG") << Fixtures::exifJpeg(photo, 8, 4) << QSize(50, 80);
-    QTest::newRow("png") << Fixtures::encode(photo, "png") << QSize(80, 50);
-    QTest::newRow("cut png") << Fixtures::encode(photo, "png").left(100) << QSize();
-    QTest::newRow("tga") << Fixtures::tga(photo) << QSize();
-    QTest::newRow("jpeg of 501 scans") << Fixtures::manyScanJpeg(501) << QSize();
+    QTest::newRow("upright") << Fixtures::exifJpeg(photo, 1) << QSize(80, 50) << QSize(80, 50)
+                             << true;
+    QTest::newRow("turned") << Fixtures::exifJpeg(photo, 6) << QSize(50, 80) << QSize(50, 80)
+                            << true;
+    QTest::newRow("turned, LONG") << Fixtures::exifJpeg(photo, 8, 4) << QSize(50, 80)
+                                  << QSize(50, 80) << true;
+    QTest::newRow("png") << Fixtures::encode(photo, "png") << QSize(80, 50) << QSize(80, 50)
+                         << true;
+    // A small file is looked at whole for its header too.
+    QTest::newRow("cut png") << Fixtures::encode(photo, "png").left(100) << QSize() << QSize()
+                             << false;
+    QTest::newRow("tga") << Fixtures::tga(photo) << QSize() << QSize() << false;
+    QTest::newRow("jpeg of 501 scans")
+            << Fixtures::manyScanJpeg(501) << QSize() << QSize() << false;
+
+    // Files larger than the header's read: only their header is looked at, so a cut one shows
+    // its declared size there and is refused when it is read.
+    const QImage large = Fixtures::photo(QSize(1400, 1000));
+    const QByteArray jpeg = Fixtures::exifJpeg(large, 6);
+    const QByteArray png = Fixtures::encode(large, "png");
+    QTest::newRow("large turned jpeg") << jpeg << QSize(1000, 1400) << QSize(1000, 1400) << true;
+    // Its scan holds the least its blocks need: only decoding it tells it was cut.
+    QTest::newRow("large turned jpeg, cut in its scan")
+            << jpeg.left(jpeg.size() * 3 / 4) << QSize(1000, 1400) << QSize(1000, 1400) << false;
+    QTest::newRow("large png, cut")
+            << png.left(png.size() / 2) << QSize() << QSize(1400, 1000) << false;
+    QTest::newRow("large tga") << Fixtures::tga(large) << QSize() << QSize() << false;
+    // libtiff writes the directory after the pixels: the header lies past the first bytes.
+    QTest::newRow("large tiff") << Fixtures::encode(large, "tiff") << QSize(1400, 1000)
+                                << QSize(1400, 1000) << true;
 }
 
-// The size comes from the header, with the same refusals as a read.
+// The size comes from the header, with the same refusals as a read. headerSize() looks at no
+// more than the header of a large file, and readIfAtMost() decodes only what it may hold.
 void TestImageFile::uprightSize()
 {
     QFETCH(QByteArray, data);
     QFETCH(QSize, size);
+    QFETCH(QSize, header);
+    QFETCH(bool, readable);
     QTemporaryDir dir;
     const QString path = store(dir, QStringLiteral("picture"), data);
     QString error;
     QCOMPARE(ImageFile::uprightSize(path, &error), size);
     QCOMPARE(error.isEmpty(), size.isValid());
+    error.clear();
+    QCOMPARE(ImageFile::headerSize(path, &error), header);
+    QCOMPARE(error.isEmpty(), header.isValid());
+
+    QSize found;
+    QByteArray format;
+    const qint64 pixels = qint64(header.width()) * header.height();
+    QVERIFY(ImageFile::readIfAtMost(path, pixels - 1, &found, &format).isNull());
+    QCOMPARE(found, header);
+    const QImage image = ImageFile::readIfAtMost(path, pixels, &found, &format);
+    QCOMPARE(image.size(), readable ? size : QSize(0, 0));
+    QCOMPARE(found, image.isNull() ? header : size);
+    QCOMPARE(format.isEmpty(), !header.isValid());
+}
+
+void TestImageFile::cancelledRead_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    const QImage photo = Fixtures::photo(QSize(300, 200));
+    QTest::newRow("jpeg") << Fixtures::exifJpeg(photo, 6);
+    QTest::newRow("progressive jpeg") << Fixtures::encode(photo, "jpeg", 90, true);
+    QTest::newRow("png") << Fixtures::encode(photo, "png");
+    QTest::newRow("gif") << Fixtures::gif(photo);
+    QTest::newRow("webp") << Fixtures::encode(photo, "webp", 60);
+}
+
+// A read that may be cancelled gives what the plain read gives until it is cancelled, and a
+// null picture once it is.
+void TestImageFile::cancelledRead()
+{
+    QFETCH(QByteArray, data);
+    QTemporaryDir dir;
+    const QString path = store(dir, QStringLiteral("picture"), data);
+    const QImage plain = ImageFile::read(path);
+    QVERIFY(!plain.isNull());
+    std::atomic<bool> cancelled {false};
+    ReadOptions options;
+    options.cancelled = &cancelled;
+    QString error;
+    QCOMPARE(ImageFile::read(path, &error, options), plain);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    options.scaledSize = QSize(100, 150);
+    QCOMPARE(ImageFile::read(path, &error, options).size(), QSize(100, 150));
+    cancelled = true;
+    QVERIFY(ImageFile::read(path, &error, options).isNull());
+    QVERIFY(!error.isEmpty());
 }
 
 void TestImageFile::allocationLimit_data()

@@ -220,8 +220,11 @@ void TestPictureLoader::foldsQuickLoads()
     QTRY_VERIFY(!loader.isBusy());
     QVERIFY(!decodes.first().isFinished());
     QCOMPARE(rgb(decodes.last().picture()), rgb(ImageFile::read(photoPath(3))));
-    // A folded decode that someone asks for after all is decoded for them.
+    // A folded decode that someone asks for after all is decoded for them, the one stopped
+    // part-way too.
     QCOMPARE(rgb(decodes.at(1).picture()), rgb(ImageFile::read(photoPath(1))));
+    QVERIFY(!decodes.first().failed());
+    QCOMPARE(rgb(decodes.first().picture()), rgb(ImageFile::read(photoPath(0))));
 }
 
 void TestPictureLoader::decodesAhead()

@@ -495,7 +495,7 @@ Extent xbmExtent(QIODevice *device, int width, int height)
     return Extent::Cut;
 }
 
-QString refusal(QImageReader &reader)
+QString refusal(QImageReader &reader, JpegLayout *layout)
 {
     QIODevice *device = reader.device();
     if (!device || device->isSequential())
@@ -503,17 +503,19 @@ QString refusal(QImageReader &reader)
     const QByteArray format = reader.format();
     const QString cut = tr("the file ends before the picture does");
     if (isJpeg(format)) {
-        const JpegLayout layout = jpegLayout(device);
-        if (layout.scans > maxJpegScans)
+        const JpegLayout walked = jpegLayout(device);
+        if (layout)
+            *layout = walked;
+        if (walked.scans > maxJpegScans)
             return tr("the JPEG file has more than %1 scans").arg(maxJpegScans);
-        if (layout.arithmetic)
+        if (walked.arithmetic)
             return tr("arithmetic-coded JPEG files are not read");
         // A file without scans, or a scan too short for its blocks, was cut (its end marker
         // may have been put back).
-        if (layout.startsLikeJpeg && (layout.scanTooShort || layout.scans == 0))
+        if (walked.startsLikeJpeg && (walked.scanTooShort || walked.scans == 0))
             return cut;
         // Without an end marker the file may have been cut between scans.
-        if (layout.startsLikeJpeg && !layout.ended && !layout.componentsCoded)
+        if (walked.startsLikeJpeg && !walked.ended && !walked.componentsCoded)
             return cut;
     } else if (format == "gif") {
         if (gifExtent(device) == Extent::Cut)

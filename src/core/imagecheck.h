@@ -48,7 +48,7 @@ Extent xbmExtent(QIODevice *device, int width, int height);
 // treated as an unreadable file; a PNG whose chunks stop short is refused before libpng sees
 // it. A JPEG whose last scan is not followed by an end marker passes here as long as its scans
 // are long enough and code every colour plane: only decoding tells whether the last scan is
-// whole (see ImageFile).
-QString refusal(QImageReader &reader);
+// whole (see ImageFile). The walk of a JPEG file goes to `layout`.
+QString refusal(QImageReader &reader, JpegLayout *layout = nullptr);
 
 } // namespace ImageCheck

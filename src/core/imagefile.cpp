@@ -222,12 +222,14 @@ bool check(QImageReader &reader, const QByteArray &bytes, bool wholeFile, Checke
     checked->stored = QSize(qAbs(declared.width()), qAbs(declared.height()));
     if (declared.width() <= 0 || checked->stored.isEmpty())
         return fail(error, tr("the file declares no picture size"));
-    const QString refusal = wholeFile ? ImageCheck::refusal(reader) : QString();
+    ImageCheck::JpegLayout layout;
+    layout.ended = true;
+    const QString refusal = wholeFile ? ImageCheck::refusal(reader, &layout) : QString();
     if (!refusal.isEmpty())
         return fail(error, refusal);
     if (isJpeg(checked->format)) {
         checked->orientation = exifOrientation(bytes);
-        checked->jpegEnded = !wholeFile || ImageCheck::jpegLayout(reader.device()).ended;
+        checked->jpegEnded = layout.ended;
     } else {
         checked->orientation = reader.transformation();
     }
@@ -282,16 +284,9 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
 {
     setUp();
     QBuffer buffer(&bytes);
-    std::unique_ptr<CancellableBuffer> cancellable;
-    QIODevice *device = &buffer;
-    if (options.cancelled) {
-        cancellable = std::make_unique<CancellableBuffer>(bytes, options.cancelled);
-        device = cancellable.get();
-    } else {
-        buffer.open(QIODevice::ReadOnly);
-    }
+    buffer.open(QIODevice::ReadOnly);
     const QByteArray hint = vouched().contains(suffix) ? suffix : QByteArray();
-    QImageReader reader(device, hint);
+    QImageReader reader(&buffer, hint);
     reader.setAutoTransform(false);
     Checked checked;
     if (!check(reader, bytes, wholeFile, &checked, error))
@@ -332,6 +327,14 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
         return QImage();
     }
 
+    // The checks walk the bytes in place; only the decoder reads them through the device that
+    // runs dry on cancelling.
+    std::unique_ptr<CancellableBuffer> cancellable;
+    if (options.cancelled) {
+        cancellable = std::make_unique<CancellableBuffer>(bytes, options.cancelled);
+        reader.setDevice(cancellable.get());
+        reader.setFormat(checked.format);
+    }
     if (!clip.isEmpty())
         reader.setClipRect(clip);
     if (!scaled.isEmpty())
@@ -438,7 +441,10 @@ bool readStart(const QString &path, QByteArray *bytes, bool *whole, QSize *size,
 {
     if (!readFile(path, bytes, error, headerBytes, whole))
         return false;
-    if (!*whole)
+    // libtiff writes a TIFF's directory after its pixels, where the first bytes do not reach.
+    const bool tiff = bytes->startsWith(QByteArrayView("II*\0", 4))
+            || bytes->startsWith(QByteArrayView("MM\0*", 4));
+    if (!*whole && !tiff)
         decode(*bytes, suffixOf(path), ReadOptions(), nullptr, 0, size, format, false);
     return true;
 }

@@ -129,7 +129,7 @@ QImage PictureDecode::picture(QString *error) const
     return state->whole;
 }
 
-void PictureDecode::decodeReduced() const
+void PictureDecode::decodeReduced(bool stoppable) const
 {
     {
         std::lock_guard lock(state->mutex);
@@ -140,8 +140,8 @@ void PictureDecode::decodeReduced() const
     QString error;
     ImageFile::ReadOptions options;
     options.scaledSize = state->reducedSize;
-    // Key repeat cancels one reduced decode after another; each stops within milliseconds.
-    options.cancelled = &state->cancelled;
+    if (stoppable)
+        options.cancelled = &state->cancelled;
     QImage image = ImageFile::read(state->path, &error, options);
     if (state->cancelled) {
         std::lock_guard lock(state->mutex);

@@ -43,8 +43,10 @@ public:
     QImage picture(QString *error = nullptr) const;
 
     // For the loader, on the calling thread: the reduced picture unless the decode has been
-    // cancelled, and the whole one unless another thread has begun it.
-    void decodeReduced() const;
+    // cancelled, and the whole one unless another thread has begun it. A `stoppable` reduced
+    // decode stops within milliseconds of being cancelled; it reads the file in small pieces,
+    // which costs the JPEG decoder some 8 % of its speed.
+    void decodeReduced(bool stoppable = false) const;
     void decodeWhole() const;
     // Takes a reduced picture decoded ahead of time.
     void setReduced(const QImage &image) const;

@@ -18,8 +18,12 @@
 namespace {
 // Key repeat sends a step every 30 to 50 ms. A picture that has been asked for this long without
 // a step after it is the one the keys stopped on; only then is its whole picture decoded. Its
-// reduced one is begun at once: the next step cancels it within milliseconds.
+// reduced one is begun at once: the next step cancels it, and a step that comes this soon
+// after the one before starts a reduced decode that stops within milliseconds.
 constexpr int restMs = 55;
+// Once a reduced picture is there, the canvases paint it before the whole and the next one's
+// decodes take both cores; the paint hands parts of its work to Qt's own threads.
+constexpr int showMs = 15;
 
 // The decoding threads give way to the GUI thread, which must keep repainting while they work.
 void yieldToGui()
@@ -49,6 +53,9 @@ PictureLoader::PictureLoader(QObject *parent)
     sinceLoad.start();
     restTimer.setSingleShot(true);
     connect(&restTimer, &QTimer::timeout, this, &PictureLoader::pump);
+    showTimer.setSingleShot(true);
+    showTimer.setInterval(showMs);
+    connect(&showTimer, &QTimer::timeout, this, &PictureLoader::pump);
 }
 
 PictureLoader::~PictureLoader()
@@ -81,7 +88,8 @@ PictureDecode PictureLoader::load(const QString &path, const QSize &size, const 
                                   const QSize &need)
 {
     current.cancel();
-    sinceLoad.start();
+    // Key repeat cancels one reduced decode after another: those must stop at once.
+    keysRepeating = sinceLoad.restart() < restMs;
     const QSize reduced = reducedSize(format, size, need);
     if (aheadFits(path, size, reduced) && ahead.shownSize() == need) {
         current = ahead;
@@ -96,12 +104,7 @@ PictureDecode PictureLoader::load(const QString &path, const QSize &size, const 
         // Decoded ahead, or nothing to reduce: the stage is over before it began.
         const PictureDecode decode = current;
         QMetaObject::invokeMethod(
-                this,
-                [this, decode] {
-                    if (decode.isSameAs(current))
-                        emit sigReduced(decode);
-                },
-                Qt::QueuedConnection);
+                this, [this, decode] { deliverReduced(decode); }, Qt::QueuedConnection);
     }
     pump();
     return current;
@@ -152,19 +155,22 @@ void PictureLoader::pump()
     const qint64 rest = restMs - sinceLoad.elapsed();
     if (rest > 0)
         restTimer.start(int(rest));
-    // The reduced lane: the picture on show first, then the next one.
-    if (reducing.isNull()) {
+    // The reduced lane: the picture on show first, then the next one. A cancelled decode
+    // winding down does not hold up the next.
+    if (reducing.isNull() || reducing.isCancelled()) {
         PictureDecode next;
         if (!current.isNull() && !current.reducedDone()) {
             next = current;
-        } else if (!ahead.isNull() && !ahead.reducedDone()) {
+        } else if (!ahead.isNull() && !ahead.reducedDone() && !showTimer.isActive()) {
             next = ahead;
         }
         if (!next.isNull()) {
             reducing = next;
-            pool.start([this, next] {
+            ++reducedRuns;
+            const bool stoppable = next.isSameAs(current) && keysRepeating;
+            pool.start([this, next, stoppable] {
                 yieldToGui();
-                next.decodeReduced();
+                next.decodeReduced(stoppable);
                 QMetaObject::invokeMethod(
                         this, [this, next] { reducedOver(next); }, Qt::QueuedConnection);
             });
@@ -172,7 +178,7 @@ void PictureLoader::pump()
     }
     // The whole lane: only the picture on show, once its reduced picture is there.
     if (decoding.isNull() && !current.isNull() && !currentWholeStarted && current.reducedDone()
-        && !current.failed() && rest <= 0) {
+        && !current.failed() && rest <= 0 && !showTimer.isActive()) {
         currentWholeStarted = true;
         decoding = current;
         const PictureDecode decode = current;
@@ -188,11 +194,20 @@ void PictureLoader::pump()
 
 void PictureLoader::reducedOver(const PictureDecode &decode)
 {
+    --reducedRuns;
     if (reducing.isSameAs(decode))
         reducing = PictureDecode();
-    if (decode.isSameAs(current))
-        emit sigReduced(decode);
+    deliverReduced(decode);
     pump();
+}
+
+void PictureLoader::deliverReduced(const PictureDecode &decode)
+{
+    if (!decode.isSameAs(current))
+        return;
+    if (decode.hasReduced())
+        showTimer.start();
+    emit sigReduced(decode);
 }
 
 void PictureLoader::wholeOver(const PictureDecode &decode)

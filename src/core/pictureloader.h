@@ -39,7 +39,7 @@ public:
     void decodeAhead(const QString &path, const QSize &canvas);
 
     // A decode is running, for the picture on show or ahead.
-    bool isBusy() const { return !reducing.isNull() || !decoding.isNull(); }
+    bool isBusy() const { return reducedRuns > 0 || !decoding.isNull(); }
 
     // The size the reduced picture of a `size` picture in `format` is decoded at to give at
     // least `need`: a scale the reader decodes at directly where it has one (1/2, 1/4 or 1/8 for
@@ -55,6 +55,7 @@ signals:
 private:
     void pump();
     void reducedOver(const PictureDecode &decode);
+    void deliverReduced(const PictureDecode &decode);
     void wholeOver(const PictureDecode &decode);
     bool aheadFits(const QString &path, const QSize &size, const QSize &reduced) const;
 
@@ -63,7 +64,10 @@ private:
     bool currentWholeStarted = false;
     // Since the last load(): the whole decode waits for the keys to rest.
     QElapsedTimer sinceLoad;
+    bool keysRepeating = false;
     QTimer restTimer;
+    // Running while the canvases paint a reduced picture just arrived.
+    QTimer showTimer;
     // The reduced picture of the next one, and what its file was when it was asked for.
     PictureDecode ahead;
     QByteArray aheadFormat;
@@ -71,5 +75,7 @@ private:
     QDateTime aheadModified;
     // The decodes running on the two lanes, shown or stale.
     PictureDecode reducing;
+    // Reduced decodes running, the cancelled ones winding down included.
+    int reducedRuns = 0;
     PictureDecode decoding;
 };
