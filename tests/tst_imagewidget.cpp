@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixtures.h"
 #include "imagewidget.h"
+#include "picturedecode.h"
 #include "pipeguard.h"
 
 #include <QDir>
@@ -67,6 +68,7 @@ private slots:
     void loadPhoto();
     void selectionSizeBeforeSelection();
     void scaledPixmapBeforePaint();
+    void paintWhileDecoding();
 
 private:
     QTemporaryDir dir;
@@ -312,6 +314,30 @@ void TestImageWidget::scaledPixmapBeforePaint()
     QVERIFY(widget.scaledPixmap().isNull());
     widget.grab();
     QCOMPARE(widget.scaledPixmap().size(), QSize(50, 25));
+}
+
+// A paint while a new picture is on its way keeps the old one on show, fitted anew to a new
+// canvas size, and never decodes the new one on the GUI thread.
+void TestImageWidget::paintWhileDecoding()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("next.jpg"));
+    QVERIFY(Fixtures::writeFile(path, Fixtures::encode(Fixtures::photo(QSize(400, 300)), "jpeg")));
+    ImageWidget widget;
+    widget.resize(100, 100);
+    widget.setPixmap(QPixmap::fromImage(Fixtures::solid(QSize(20, 10), Qt::red)));
+    widget.grab();
+    // No loader: nothing decodes this unless the widget does.
+    const PictureDecode decode(path, QSize(400, 300), QSize(100, 75), QSize(100, 75));
+    QVERIFY(widget.setPixmap(decode));
+    widget.resize(60, 60);
+    const QImage shown = shot(widget);
+    QVERIFY(!decode.isFinished());
+    QVERIFY(!widget.showsCurrentPicture());
+    QCOMPARE(shown.pixelColor(30, 30), QColor(Qt::red));
+    // Asked for, the new picture is decoded and taken.
+    QCOMPARE(widget.pixmap().size(), QSize(400, 300));
+    QVERIFY(decode.isFinished());
 }
 
 QTEST_MAIN(TestImageWidget)

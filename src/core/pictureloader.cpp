@@ -66,6 +66,12 @@ PictureLoader::~PictureLoader()
     pool.waitForDone();
 }
 
+bool PictureLoader::isBusy() const
+{
+    return reducedRuns > 0 || !decoding.isNull() || (!current.isNull() && !current.isFinished())
+            || (!ahead.isNull() && !ahead.reducedDone() && !ahead.isCancelled());
+}
+
 QSize PictureLoader::reducedSize(const QByteArray &format, const QSize &size, const QSize &need)
 {
     if (need.isEmpty() || size.isEmpty() || need.width() * 2 > size.width()

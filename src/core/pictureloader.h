@@ -38,8 +38,9 @@ public:
     // nothing else is to do.
     void decodeAhead(const QString &path, const QSize &canvas);
 
-    // A decode is running, for the picture on show or ahead.
-    bool isBusy() const { return reducedRuns > 0 || !decoding.isNull(); }
+    // A decode is running, or waiting for the keys to rest or for a paint: for the picture on
+    // show or ahead.
+    bool isBusy() const;
 
     // The size the reduced picture of a `size` picture in `format` is decoded at to give at
     // least `need`: a scale the reader decodes at directly where it has one (1/2, 1/4 or 1/8 for

@@ -589,7 +589,9 @@ void ImageWidget::fitPicture(qreal ratio)
     }
     settleTimer->stop();
     // At ratio 1 the exact picture on screen is the one scaledPixmap() gives and saves write.
-    shownPix = ratio == 1.0 && reducedPix.isNull()
+    // While a new picture is being decoded the old one stays on show, fitted anew if need be:
+    // scaledPixmap() would wait for the new one, decoding it here if no thread has begun.
+    shownPix = ratio == 1.0 && reducedPix.isNull() && pending.isNull()
             ? scaledPixmap()
             : shownFrom.scaled(device, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     shownFinal = true;
