@@ -193,7 +193,8 @@ void PictureLoader::pump()
             if (!decode.isCancelled())
                 decode.decodeWhole();
             QMetaObject::invokeMethod(
-                    this, [this, decode] { wholeOver(decode); }, Qt::QueuedConnection);
+                    this, [this, decode]() mutable { wholeOver(std::move(decode)); },
+                    Qt::QueuedConnection);
         });
     }
 }
@@ -216,13 +217,18 @@ void PictureLoader::deliverReduced(const PictureDecode &decode)
     emit sigReduced(decode);
 }
 
-void PictureLoader::wholeOver(const PictureDecode &decode)
+void PictureLoader::wholeOver(PictureDecode decode)
 {
     if (decoding.isSameAs(decode))
         decoding = PictureDecode();
     if (decode.isSameAs(current)) {
         emit sigDecoded(decode);
         current = PictureDecode();
+    } else {
+        // A step went on while it was decoded: this may be the last reference to a whole photo,
+        // whose pages a pool thread gives back instead of the GUI thread.
+        QThreadPool::globalInstance()->start(
+                [stale = std::move(decode)]() mutable { stale = PictureDecode(); });
     }
     pump();
 }

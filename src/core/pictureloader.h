@@ -57,7 +57,7 @@ private:
     void pump();
     void reducedOver(const PictureDecode &decode);
     void deliverReduced(const PictureDecode &decode);
-    void wholeOver(const PictureDecode &decode);
+    void wholeOver(PictureDecode decode);
     bool aheadFits(const QString &path, const QSize &size, const QSize &reduced) const;
 
     QThreadPool pool;
