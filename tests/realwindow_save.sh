@@ -50,7 +50,7 @@ outside_during=$(pixel "$middrag" $((left + 450)) $((top + 450)))
 xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) click --repeat 2 --delay 100 1
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^save an image file$' | head -n 1) ||
     fail "no save dialog after the double click on the 128 preview"
-timeout 10 xdotool windowfocus --sync "$dialog" || fail "the save dialog took no focus"
+focus_window "$dialog" || fail "the save dialog took no focus"
 mkdir "$work/out"
 avatar="$work/out/avatar.png"
 xdotool type --delay 20 "$avatar"

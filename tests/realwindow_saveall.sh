@@ -69,7 +69,7 @@ dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^save all avatar
     fail "no save dialog from the preview's menu"
 # The dialog is mapped a moment before it takes keys; typed too early, the name goes astray.
 sleep 0.5
-timeout 10 xdotool windowfocus --sync "$dialog" || fail "the save dialog took no focus"
+focus_window "$dialog" || fail "the save dialog took no focus"
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/out/me.png"
 xdotool key Return

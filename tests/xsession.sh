@@ -120,6 +120,20 @@ find_window()
     window=$(echo "$windows" | head -n 1)
 }
 
+# Gives the keyboard to window $1 and waits until it has it. Without a window manager a dialog
+# may take the focus by itself a moment after it is mapped, or not at all: asking again until
+# the server reports it holds either way.
+focus_window()
+{
+    tries=0
+    until [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; do
+        xdotool windowfocus "$1" 2>/dev/null || true
+        tries=$((tries + 1))
+        [ "$tries" -le 50 ] || return 1
+        sleep 0.2
+    done
+}
+
 window_geometry()
 {
     eval "$(timeout 10 xdotool getwindowgeometry --shell "$window")"
