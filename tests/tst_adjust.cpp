@@ -88,9 +88,25 @@ private slots:
     void ctrlShiftDoesNotSquare();
 
 private:
+    // Shows `window` active, with the test picture saved as `name` open in it.
+    bool openActive(WdtMain &window, const QString &name);
+
     QImage picture;
     QTemporaryDir dir;
 };
+
+bool TestAdjust::openActive(WdtMain &window, const QString &name)
+{
+    const QString photo = dir.filePath(name);
+    if (!picture.save(photo))
+        return false;
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return false;
+    window.openImage(photo);
+    return window.currentFileName() == photo;
+}
 
 void TestAdjust::initTestCase()
 {
@@ -239,10 +255,7 @@ void TestAdjust::keys()
         QVERIFY(picture.save(dir.filePath(QLatin1String(name))));
     const QString photo = dir.filePath(QStringLiteral("a.png"));
     WdtMain window;
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.openImage(photo);
+    QVERIFY(openActive(window, QStringLiteral("a.png")));
     auto *imgMain = window.findChild<ImageWidget *>(QStringLiteral("imgMain"));
     auto *img128 = window.findChild<ImageWidget *>(QStringLiteral("img128"));
     auto *label = window.findChild<QLabel *>(QStringLiteral("lblSize"));
@@ -268,13 +281,8 @@ void TestAdjust::keys()
 
 void TestAdjust::selectAllIsCentredSquare()
 {
-    const QString photo = dir.filePath(QStringLiteral("wide.png"));
-    QVERIFY(picture.save(photo));
     WdtMain window;
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.openImage(photo);
+    QVERIFY(openActive(window, QStringLiteral("wide.png")));
     auto *imgMain = window.findChild<ImageWidget *>(QStringLiteral("imgMain"));
     auto *img56 = window.findChild<ImageWidget *>(QStringLiteral("img56"));
     QVERIFY(imgMain && img56);
@@ -291,13 +299,8 @@ void TestAdjust::selectAllIsCentredSquare()
 void TestAdjust::ctrlShiftDoesNotSquare()
 {
     // Pressing Shift while Ctrl is down is the start of Ctrl+Shift+arrow, not a square.
-    const QString photo = dir.filePath(QStringLiteral("wide.png"));
-    QVERIFY(picture.save(photo));
     WdtMain window;
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.openImage(photo);
+    QVERIFY(openActive(window, QStringLiteral("wide.png")));
     auto *imgMain = window.findChild<ImageWidget *>(QStringLiteral("imgMain"));
     QVERIFY(imgMain);
     drag(imgMain, QPoint(100, 200), QPoint(200, 250));

@@ -4,6 +4,7 @@
 
 #include "avatarfiles.h"
 #include "imagefile.h"
+#include "picturepyramid.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,10 +17,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <limits>
-#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -136,73 +135,6 @@ QRect onBlocks(const QRect &rect, int by)
     return QRect(left, top, right - left, bottom - top);
 }
 
-struct Tap
-{
-    int index;
-    float weight;
-};
-
-// For each of `count` target pixels along one axis, the source pixels its footprint within
-// [start, start + length) covers, weighted by the part covered; the weights add up to 1.
-QList<QList<Tap>> footprints(double start, double length, int count, int limit)
-{
-    QList<QList<Tap>> result(count);
-    const double step = length / count;
-    for (int i = 0; i < count; ++i) {
-        const double from = start + i * step;
-        const double to = from + step;
-        for (int j = int(std::floor(from)); j < int(std::ceil(to)); ++j) {
-            const double covered = std::min(to, j + 1.0) - std::max(from, double(j));
-            if (covered > 0)
-                result[i].append({std::clamp(j, 0, limit - 1), float(covered / step)});
-        }
-    }
-    return result;
-}
-
-// `area` of `picture`, its edges anywhere between pixels, averaged down to `target`: each target
-// pixel is the mean over its footprint, as Qt's smooth scaling takes it over a whole picture.
-QImage areaScaled(const QImage &picture, const QRectF &area, const QSize &target)
-{
-    const bool alpha = picture.hasAlphaChannel();
-    const QImage source = picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
-                                                        : QImage::Format_RGB32);
-    const QList<QList<Tap>> columns
-            = footprints(area.x(), area.width(), target.width(), source.width());
-    const QList<QList<Tap>> rows
-            = footprints(area.y(), area.height(), target.height(), source.height());
-    const int first = columns.first().first().index;
-    const int last = columns.last().last().index;
-
-    QImage result(target, source.format());
-    std::vector<float> line(size_t(source.width()) * 4);
-    for (int y = 0; y < target.height(); ++y) {
-        std::fill(line.begin(), line.end(), 0.0f);
-        for (const Tap &row : rows[y]) {
-            const auto *pixels = reinterpret_cast<const QRgb *>(source.constScanLine(row.index));
-            for (int x = first; x <= last; ++x) {
-                float *sum = &line[size_t(x) * 4];
-                sum[0] += row.weight * float(qRed(pixels[x]));
-                sum[1] += row.weight * float(qGreen(pixels[x]));
-                sum[2] += row.weight * float(qBlue(pixels[x]));
-                sum[3] += row.weight * float(qAlpha(pixels[x]));
-            }
-        }
-        auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
-        for (int x = 0; x < target.width(); ++x) {
-            float mean[4] = {0, 0, 0, 0};
-            for (const Tap &column : columns[x])
-                for (int c = 0; c < 4; ++c)
-                    mean[c] += column.weight * line[size_t(column.index) * 4 + c];
-            const auto level = [](float value) {
-                return std::clamp(int(value + 0.5f), 0, 255);
-            };
-            out[x] = qRgba(level(mean[0]), level(mean[1]), level(mean[2]),
-                           alpha ? level(mean[3]) : 255);
-        }
-    }
-    return result;
-}
 } // namespace
 
 AvatarExport::AvatarExport(const Settings &settings)
@@ -407,7 +339,7 @@ QString AvatarExport::exportPhoto(const QString &photo) const
         const QSize size = avatarSize(rect.size(), side);
         const QImage avatar = within == QRectF(decoded.rect())
                 ? decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                : areaScaled(decoded, within, size);
+                : PicturePyramid::averaged(decoded, within, size);
         const QString target = targetPath(photo, side);
         if (!ImageFile::write(avatar, target, &error))
             return tr("\"%1\" could not be written: %2").arg(target, error);

@@ -184,13 +184,6 @@ void PictureDecode::decodeWhole() const
     state->wholeDone.notify_all();
 }
 
-void PictureDecode::setReduced(const QImage &image) const
-{
-    std::lock_guard lock(state->mutex);
-    state->reduced = image;
-    state->reducedStage = State::Stage::Done;
-}
-
 void PictureDecode::cancel() const
 {
     if (state)

@@ -48,8 +48,6 @@ public:
     // which costs the JPEG decoder some 8 % of its speed.
     void decodeReduced(bool stoppable = false) const;
     void decodeWhole() const;
-    // Takes a reduced picture decoded ahead of time.
-    void setReduced(const QImage &image) const;
     // Nobody wants the picture any more: decodes not yet begun are not begun.
     void cancel() const;
     bool isCancelled() const;

@@ -4,6 +4,7 @@
 
 #include "geometry.h"
 #include "imagefile.h"
+#include "pooldrop.h"
 
 #include <QFileInfo>
 
@@ -97,7 +98,7 @@ PictureDecode PictureLoader::load(const QString &path, const QSize &size, const 
     // Key repeat cancels one reduced decode after another: those must stop at once.
     keysRepeating = sinceLoad.restart() < restMs;
     const QSize reduced = reducedSize(format, size, need);
-    if (aheadFits(path, size, reduced) && ahead.shownSize() == need) {
+    if (aheadFits(path, size, reduced, need)) {
         current = ahead;
     } else {
         // The step went elsewhere: the picture decoded ahead would only hold up this one.
@@ -105,7 +106,6 @@ PictureDecode PictureLoader::load(const QString &path, const QSize &size, const 
         current = PictureDecode(path, size, reduced, need);
     }
     ahead = PictureDecode();
-    currentWholeStarted = false;
     if (current.reducedDone()) {
         // Decoded ahead, or nothing to reduce: the stage is over before it began.
         const PictureDecode decode = current;
@@ -125,15 +125,13 @@ void PictureLoader::cancel()
 
 void PictureLoader::decodeAhead(const QString &path, const QSize &canvas)
 {
-    QByteArray format = aheadFormat;
-    const QSize size = !ahead.isNull() && ahead.path() == path
-            ? ahead.size()
-            : ImageFile::headerSize(path, nullptr, &format);
+    QByteArray format;
+    const QSize size = ImageFile::headerSize(path, nullptr, &format);
     if (!size.isValid())
         return;
     const QSize need = Geometry::fitSize(size, canvas);
     const QSize reduced = reducedSize(format, size, need);
-    if (aheadFits(path, size, reduced) && ahead.shownSize() == need)
+    if (aheadFits(path, size, reduced, need))
         return;
     ahead.cancel();
     ahead = PictureDecode();
@@ -141,16 +139,16 @@ void PictureLoader::decodeAhead(const QString &path, const QSize &canvas)
         return;
     const QFileInfo info = fileInfo(path);
     ahead = PictureDecode(path, size, reduced, need);
-    aheadFormat = format;
     aheadFileSize = info.size();
     aheadModified = info.lastModified();
     pump();
 }
 
-bool PictureLoader::aheadFits(const QString &path, const QSize &size, const QSize &reduced) const
+bool PictureLoader::aheadFits(const QString &path, const QSize &size, const QSize &reduced,
+                              const QSize &shown) const
 {
     if (ahead.isNull() || ahead.isCancelled() || ahead.path() != path || ahead.size() != size
-        || ahead.reducedSize() != reduced || ahead.failed())
+        || ahead.reducedSize() != reduced || ahead.shownSize() != shown || ahead.failed())
         return false;
     const QFileInfo info = fileInfo(path);
     return info.size() == aheadFileSize && info.lastModified() == aheadModified;
@@ -182,10 +180,10 @@ void PictureLoader::pump()
             });
         }
     }
-    // The whole lane: only the picture on show, once its reduced picture is there.
-    if (decoding.isNull() && !current.isNull() && !currentWholeStarted && current.reducedDone()
-        && !current.failed() && rest <= 0 && !showTimer.isActive()) {
-        currentWholeStarted = true;
+    // The whole lane: only the picture on show, once its reduced picture is there. Its decode
+    // ends with `current` let go of, so it is never begun twice.
+    if (decoding.isNull() && !current.isNull() && current.reducedDone() && !current.failed()
+        && rest <= 0 && !showTimer.isActive()) {
         decoding = current;
         const PictureDecode decode = current;
         pool.start([this, decode] {
@@ -225,10 +223,8 @@ void PictureLoader::wholeOver(PictureDecode decode)
         emit sigDecoded(decode);
         current = PictureDecode();
     } else {
-        // A step went on while it was decoded: this may be the last reference to a whole photo,
-        // whose pages a pool thread gives back instead of the GUI thread.
-        QThreadPool::globalInstance()->start(
-                [stale = std::move(decode)]() mutable { stale = PictureDecode(); });
+        // A step went on while it was decoded: this may be the last reference to a whole photo.
+        dropOnPoolThread(std::move(decode));
     }
     pump();
 }

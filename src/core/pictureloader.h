@@ -58,11 +58,12 @@ private:
     void reducedOver(const PictureDecode &decode);
     void deliverReduced(const PictureDecode &decode);
     void wholeOver(PictureDecode decode);
-    bool aheadFits(const QString &path, const QSize &size, const QSize &reduced) const;
+    // The picture decoded ahead is the one asked for, as its file still is.
+    bool aheadFits(const QString &path, const QSize &size, const QSize &reduced,
+                   const QSize &shown) const;
 
     QThreadPool pool;
     PictureDecode current;
-    bool currentWholeStarted = false;
     // Since the last load(): the whole decode waits for the keys to rest.
     QElapsedTimer sinceLoad;
     bool keysRepeating = false;
@@ -71,7 +72,6 @@ private:
     QTimer showTimer;
     // The reduced picture of the next one, and what its file was when it was asked for.
     PictureDecode ahead;
-    QByteArray aheadFormat;
     qint64 aheadFileSize = -1;
     QDateTime aheadModified;
     // The decodes running on the two lanes, shown or stale.

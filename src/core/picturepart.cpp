@@ -3,9 +3,11 @@
 #include "picturepart.h"
 
 #include "picturepyramid.h"
+#include "pooldrop.h"
 
 #include <QColorSpace>
-#include <QThreadPool>
+
+#include <tuple>
 
 PicturePart::PicturePart(const QPixmap &picture)
     : picture(picture)
@@ -26,17 +28,10 @@ void PicturePart::release(std::shared_ptr<const PicturePyramid> levels)
 {
     // Below this the pages go back in well under a millisecond.
     constexpr qint64 largePixels = 4 << 20;
-    if (qint64(picture.width()) * picture.height() >= largePixels) {
-        // A pixmap's pixels are a QImage shared with it on the raster platforms, which may
-        // be let go of on any thread; the pixmap itself stays on this one.
-        QThreadPool::globalInstance()->start([pixels = picture.toImage(),
-                                              levels = std::move(levels),
-                                              draftLevels = std::move(pyramid)]() mutable {
-            pixels = QImage();
-            levels.reset();
-            draftLevels.reset();
-        });
-    }
+    // A pixmap's pixels are a QImage shared with it on the raster platforms; the pixmap itself
+    // stays on this thread.
+    if (qint64(picture.width()) * picture.height() >= largePixels)
+        dropOnPoolThread(std::make_tuple(picture.toImage(), std::move(levels), std::move(pyramid)));
     *this = PicturePart();
 }
 

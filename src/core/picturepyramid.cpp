@@ -269,11 +269,24 @@ QImage PicturePyramid::resampled(const QRect &area, const QSize &target,
     if (isNull() || area.isEmpty() || target.isEmpty())
         return QImage();
     const int n = levelFor(area.size(), levelTarget.isEmpty() ? target : levelTarget);
-    const QImage &source = levels.at(n);
     const double scale = 1.0 / double(1 << n);
-    const Footprints across(area.x() * scale, area.width() * scale, target.width(), source.width());
-    const Footprints down(area.y() * scale, area.height() * scale, target.height(),
-                          source.height());
+    return averaged(
+            levels.at(n),
+            QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale),
+            target);
+}
+
+QImage PicturePyramid::averaged(const QImage &picture, const QRectF &area, const QSize &target)
+{
+    if (picture.isNull() || area.isEmpty() || target.isEmpty())
+        return QImage();
+    const QImage source = isPlain32(picture.format())
+            ? picture
+            : picture.convertToFormat(picture.hasAlphaChannel()
+                                              ? QImage::Format_ARGB32_Premultiplied
+                                              : QImage::Format_RGB32);
+    const Footprints across(area.x(), area.width(), target.width(), source.width());
+    const Footprints down(area.y(), area.height(), target.height(), source.height());
 
     // Down first: each target row is the weighted sum of whole source rows, which runs along
     // memory, in integers with weights of 14 bits; then across, on that one row.

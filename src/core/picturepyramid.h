@@ -27,6 +27,9 @@ public:
     // the part covered.
     QImage resampled(const QRect &area, const QSize &target,
                      const QSize &levelTarget = QSize()) const;
+    // `area` of `picture`, its edges anywhere between pixels, averaged down to `target` in the
+    // same way: what resampled() does on one level.
+    static QImage averaged(const QImage &picture, const QRectF &area, const QSize &target);
 
     // The 2x2 rounded mean of a 32-bit picture, odd last row and column dropped.
     static QImage halved(const QImage &picture);

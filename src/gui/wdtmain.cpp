@@ -529,11 +529,13 @@ void WdtMain::sltImgDragStart(ImageWidget *preview)
 {
     // Qt deletes the drag once it is over.
     auto *drag = new QDrag(preview);
-    drag->setMimeData(dragData(preview));
-    const QPixmap picture = savedPicture(preview);
+    QMimeData *data = dragData(preview);
+    drag->setMimeData(data);
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
     if (!picture.isNull()) {
-        const QPixmap shown = picture.scaled(QSize(64, 64).boundedTo(picture.size()),
-                                             Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QPixmap shown
+                = QPixmap::fromImage(picture.scaled(QSize(64, 64).boundedTo(picture.size()),
+                                                    Qt::KeepAspectRatio, Qt::SmoothTransformation));
         drag->setPixmap(shown);
         drag->setHotSpot(QPoint(shown.width() / 2, shown.height() / 2));
     }
