@@ -3,6 +3,7 @@
 #include "avatarexport.h"
 
 #include "avatarfiles.h"
+#include "geometry.h"
 #include "imagefile.h"
 #include "picturepyramid.h"
 
@@ -16,7 +17,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -349,16 +349,13 @@ QString AvatarExport::exportPhoto(const QString &photo) const
 
 QRect AvatarExport::cutRect(const QSize &upright, const QRect &requested)
 {
-    if (!requested.isEmpty())
-        return requested.intersected(QRect(QPoint(0, 0), upright));
-    const int side = std::min(upright.width(), upright.height());
-    return QRect((upright.width() - side) / 2, (upright.height() - side) / 2, side, side);
+    const QRect picture(QPoint(0, 0), upright);
+    return requested.isEmpty() ? Geometry::centredSquare(picture) : requested.intersected(picture);
 }
 
 QSize AvatarExport::avatarSize(const QSize &cut, int side)
 {
-    // As QImage::scaled sizes a picture kept in proportion, never below one pixel.
-    return cut.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return Geometry::fitSize(cut, QSize(side, side));
 }
 
 int AvatarExport::reduction(const QSize &upright, const QRect &cut, const QSize &largestAvatar)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturepart.h"
 
+#include "geometry.h"
 #include "picturepyramid.h"
 #include "pooldrop.h"
 
@@ -72,8 +73,7 @@ QPixmap PicturePart::pixmap() const
 
 QSize PicturePart::scaledSize(const QSize &target) const
 {
-    QSize size = rect.size().scaled(target, Qt::KeepAspectRatio);
-    return size.expandedTo(QSize(1, 1));
+    return Geometry::fitSize(rect.size(), target);
 }
 
 QPixmap PicturePart::scaled(const QSize &target, Qt::TransformationMode mode) const
