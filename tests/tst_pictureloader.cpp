@@ -5,6 +5,7 @@
 #include "picturedecode.h"
 #include "pictureloader.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,8 +34,8 @@ private slots:
     void decodeOnItsOwn();
     void reducedThenWhole();
     void foldsQuickLoads();
+    void decodesAhead_data();
     void decodesAhead();
-    void staleAheadIsDropped();
     void failureIsReported();
     void destroyedWhileDecoding();
 
@@ -227,8 +228,18 @@ void TestPictureLoader::foldsQuickLoads()
     QCOMPARE(rgb(decodes.first().picture()), rgb(ImageFile::read(photoPath(0))));
 }
 
+void TestPictureLoader::decodesAhead_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("file as it was") << false;
+    QTest::newRow("file changed since") << true;
+}
+
+// The reduced picture of the next one is there at the step onto it, before any event, unless
+// its file changed after it was made: then the step decodes it afresh.
 void TestPictureLoader::decodesAhead()
 {
+    QFETCH(bool, changed);
     PictureLoader loader;
     QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
     loader.load(photoPath(0), QSize(1600, 1200), "jpeg", QSize(200, 150));
@@ -236,36 +247,23 @@ void TestPictureLoader::decodesAhead()
     loader.decodeAhead(photoPath(1), QSize(200, 150));
     QVERIFY(loader.isBusy());
     QTRY_VERIFY(!loader.isBusy());
-    // The reduced picture of the next one is there at the step onto it, before any event.
+    const auto restore = qScopeGuard([this] {
+        Fixtures::writeFile(photoPath(1), Fixtures::encode(photos.at(1), "jpeg", 90));
+    });
+    if (changed) {
+        QVERIFY(Fixtures::writeFile(photoPath(1), Fixtures::encode(photos.at(4), "jpeg", 90)));
+        QFile file(photoPath(1));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                 QFileDevice::FileModificationTime));
+    }
     const PictureDecode next
             = loader.load(photoPath(1), QSize(1600, 1200), "jpeg", QSize(200, 150));
-    QVERIFY(next.hasReduced());
-    QCOMPARE(next.reduced().size(), QSize(200, 150));
+    QCOMPARE(next.hasReduced(), !changed);
+    if (!changed)
+        QCOMPARE(next.reduced().size(), QSize(200, 150));
     QTRY_COMPARE(decoded.size(), 2);
     QCOMPARE(rgb(next.picture()), rgb(ImageFile::read(photoPath(1))));
-}
-
-void TestPictureLoader::staleAheadIsDropped()
-{
-    PictureLoader loader;
-    QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
-    loader.load(photoPath(0), QSize(1600, 1200), "jpeg", QSize(200, 150));
-    QTRY_COMPARE(decoded.size(), 1);
-    loader.decodeAhead(photoPath(1), QSize(200, 150));
-    QTRY_VERIFY(!loader.isBusy());
-    // The file changes after its reduced picture was made: a step onto it decodes it afresh.
-    QVERIFY(Fixtures::writeFile(photoPath(1), Fixtures::encode(photos.at(4), "jpeg", 90)));
-    QFile changed(photoPath(1));
-    QVERIFY(changed.open(QIODevice::ReadWrite));
-    QVERIFY(changed.setFileTime(QDateTime::currentDateTime().addSecs(5),
-                                QFileDevice::FileModificationTime));
-    changed.close();
-    const PictureDecode next
-            = loader.load(photoPath(1), QSize(1600, 1200), "jpeg", QSize(200, 150));
-    QVERIFY(!next.hasReduced());
-    QTRY_COMPARE(decoded.size(), 2);
-    QCOMPARE(rgb(next.picture()), rgb(ImageFile::read(photoPath(1))));
-    QVERIFY(Fixtures::writeFile(photoPath(1), Fixtures::encode(photos.at(1), "jpeg", 90)));
 }
 
 void TestPictureLoader::failureIsReported()
