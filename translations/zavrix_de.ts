@@ -2,6 +2,83 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AvatarActions</name>
+    <message>
+        <source>save an image file</source>
+        <translation>Bilddatei speichern</translation>
+    </message>
+    <message>
+        <source>PNG Portable Network Graphics(*.png);;BMP Windows Bitmap(*.bmp);;JPG Joint Photographic Experts Group(*.jpg);;JPEG Joint Photographic Experts Group(*.jpeg);;PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;XBM X11 Bitmap(*.xbm);;XPM X11 Pixmap(*.xpm);;All Files(*.*)</source>
+        <translation>PNG Portable Network Graphics(*.png);;BMP Windows-Bitmap(*.bmp);;JPG Joint Photographic Experts Group(*.jpg);;JPEG Joint Photographic Experts Group(*.jpeg);;PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;XBM X11-Bitmap(*.xbm);;XPM X11-Pixmap(*.xpm);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>The avatar could not be saved to &quot;%1&quot;:
+%2</source>
+        <translation>Der Avatar ließ sich nicht unter „%1“ speichern:
+%2</translation>
+    </message>
+    <message>
+        <source>Save All Sizes…</source>
+        <translation>Alle Größen speichern …</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Round Previews</source>
+        <translation>Runde Vorschauen</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Speichern unter …</translation>
+    </message>
+    <message>
+        <source>save all avatar sizes</source>
+        <translation>alle Avatargrößen speichern</translation>
+    </message>
+    <message>
+        <source>These files already exist:
+%1
+
+Do you want to replace them?</source>
+        <translation>Diese Dateien sind bereits vorhanden:
+%1
+
+Sollen sie ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>No avatar size could be saved.
+
+Not written:
+%1</source>
+        <translation>Keine Avatargröße konnte gespeichert werden.
+
+Nicht geschrieben:
+%1</translation>
+    </message>
+    <message>
+        <source>Not every avatar size could be saved.
+
+Written:
+%1
+
+Not written:
+%2</source>
+        <translation>Nicht alle Avatargrößen konnten gespeichert werden.
+
+Geschrieben:
+%1
+
+Nicht geschrieben:
+%2</translation>
+    </message>
+</context>
+<context>
     <name>AvatarExport</name>
     <message>
         <source>Write avatars of the photos into &lt;folder&gt; instead of opening the window.</source>
@@ -325,80 +402,6 @@
     <message>
         <source>All Files(*.*);;BMP Windows Bitmap(*.bmp);;GIF Graphic Interchange Format(*.gif);;JPG Joint Photographic Experts Group(*.jpg);;JPEG Joint Photographic Experts Group(*.jpeg);;MNG Multiple-image Network Graphics(*.mng);;PNG Portable Network Graphics(*.png);;PBM Portable Bitmap(*.pbm);;PGM Portable Graymap(*.pgm);;PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;XBM X11 Bitmap(*.xbm);;XPM X11 Pixmap(*.xpm);;SVG Scalable Vector Graphics(*.svg)</source>
         <translation>Alle Dateien(*.*);;BMP Windows-Bitmap(*.bmp);;GIF Graphics Interchange Format(*.gif);;JPG Joint Photographic Experts Group(*.jpg);;JPEG Joint Photographic Experts Group(*.jpeg);;MNG Multiple-image Network Graphics(*.mng);;PNG Portable Network Graphics(*.png);;PBM Portable Bitmap(*.pbm);;PGM Portable Graymap(*.pgm);;PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;XBM X11-Bitmap(*.xbm);;XPM X11-Pixmap(*.xpm);;SVG Scalable Vector Graphics(*.svg)</translation>
-    </message>
-    <message>
-        <source>save an image file</source>
-        <translation>Bilddatei speichern</translation>
-    </message>
-    <message>
-        <source>PNG Portable Network Graphics(*.png);;BMP Windows Bitmap(*.bmp);;JPG Joint Photographic Experts Group(*.jpg);;JPEG Joint Photographic Experts Group(*.jpeg);;PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;XBM X11 Bitmap(*.xbm);;XPM X11 Pixmap(*.xpm);;All Files(*.*)</source>
-        <translation>PNG Portable Network Graphics(*.png);;BMP Windows-Bitmap(*.bmp);;JPG Joint Photographic Experts Group(*.jpg);;JPEG Joint Photographic Experts Group(*.jpeg);;PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;XBM X11-Bitmap(*.xbm);;XPM X11-Pixmap(*.xpm);;Alle Dateien(*.*)</translation>
-    </message>
-    <message>
-        <source>The avatar could not be saved to &quot;%1&quot;:
-%2</source>
-        <translation>Der Avatar ließ sich nicht unter „%1“ speichern:
-%2</translation>
-    </message>
-    <message>
-        <source>Save All Sizes…</source>
-        <translation>Alle Größen speichern …</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Kopieren</translation>
-    </message>
-    <message>
-        <source>Round Previews</source>
-        <translation>Runde Vorschauen</translation>
-    </message>
-    <message>
-        <source>Save As…</source>
-        <translation>Speichern unter …</translation>
-    </message>
-    <message>
-        <source>save all avatar sizes</source>
-        <translation>alle Avatargrößen speichern</translation>
-    </message>
-    <message>
-        <source>These files already exist:
-%1
-
-Do you want to replace them?</source>
-        <translation>Diese Dateien sind bereits vorhanden:
-%1
-
-Sollen sie ersetzt werden?</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>No avatar size could be saved.
-
-Not written:
-%1</source>
-        <translation>Keine Avatargröße konnte gespeichert werden.
-
-Nicht geschrieben:
-%1</translation>
-    </message>
-    <message>
-        <source>Not every avatar size could be saved.
-
-Written:
-%1
-
-Not written:
-%2</source>
-        <translation>Nicht alle Avatargrößen konnten gespeichert werden.
-
-Geschrieben:
-%1
-
-Nicht geschrieben:
-%2</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wdtmain.h"
 
+#include "avataractions.h"
 #include "avatarfiles.h"
 #include "dlghelp.h"
 #include "dlgsettings.h"
@@ -13,29 +14,20 @@
 #include "weblinks.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QDir>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTime>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -50,17 +42,7 @@ const QColor hintPink(255, 127, 127, 127);
 const QColor hintGreen(127, 255, 0, 255);
 const QColor transparent(0, 0, 0, 0);
 
-const QString roundPreviewsKey = QStringLiteral("previews/round");
-const QString lastSaveFolderKey = QStringLiteral("folders/lastSave");
 const QString lastOpenFolderKey = QStringLiteral("folders/lastOpen");
-
-// The suffix a typed name gets from the chosen filter, as desktop save dialogs add it.
-QString filterSuffix(const QString &filter)
-{
-    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)\\)"));
-    const QRegularExpressionMatch match = pattern.match(filter);
-    return match.hasMatch() ? match.captured(1) : QStringLiteral("png");
-}
 } // namespace
 
 WdtMain::WdtMain(QWidget *parent)
@@ -193,7 +175,9 @@ WdtMain::WdtMain(QWidget *parent)
     setUpShortcuts();
     setUpAccessibility();
     restoreSettings();
-    setUpAvatarActions();
+    actions = new AvatarActions(this, imgMain, imgFree, avatarPreviews(),
+                                [this]() { return currentFile; });
+    setUpSelectionKeys();
 }
 
 namespace {
@@ -276,35 +260,11 @@ void WdtMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-// The drag folder is removed here, with the files that drags carried.
 WdtMain::~WdtMain() = default;
 
-void WdtMain::setUpAvatarActions()
+void WdtMain::setUpSelectionKeys()
 {
     connect(this, &WdtMain::sigKeyControl, imgMain, &ImageWidget::sltKeyControl);
-
-    actSaveAll = new QAction(tr("Save All Sizes…"), this);
-    actSaveAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(actSaveAll, &QAction::triggered, this, &WdtMain::saveAllSizes);
-    addAction(actSaveAll);
-
-    actCopy = new QAction(tr("Copy"), this);
-    actCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(actCopy, &QAction::triggered, this, [this]() {
-        ImageWidget *preview = previewUnderPointer();
-        copyPreview(preview ? preview : img128);
-    });
-    addAction(actCopy);
-
-    actRoundPreviews = new QAction(tr("Round Previews"), this);
-    actRoundPreviews->setCheckable(true);
-    connect(actRoundPreviews, &QAction::toggled, this, [this](bool on) {
-        for (ImageWidget *preview : avatarPreviews()) {
-            preview->setRound(on);
-            preview->update();
-        }
-        QSettings().setValue(roundPreviewsKey, on);
-    });
 
     auto *selectSquare = new QAction(this);
     selectSquare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -328,218 +288,6 @@ void WdtMain::setUpAvatarActions()
                 [this, delta = delta]() { imgMain->moveSelectionEdges(delta); });
         addActions({move, edges});
     }
-
-    for (ImageWidget *preview : previews()) {
-        preview->setDraggable(true);
-        connect(preview, &ImageWidget::sigDragStart, this, &WdtMain::sltImgDragStart);
-        preview->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(preview, &QWidget::customContextMenuRequested, this,
-                [this, preview](const QPoint &pos) {
-                    const std::unique_ptr<QMenu> menu(previewMenu(preview));
-                    menu->exec(preview->mapToGlobal(pos));
-                });
-    }
-
-    setRoundPreviews(QSettings().value(roundPreviewsKey, false).toBool());
-}
-
-QMenu *WdtMain::previewMenu(ImageWidget *preview)
-{
-    auto *menu = new QMenu(this);
-    QAction *saveAs = menu->addAction(tr("Save As…"));
-    connect(saveAs, &QAction::triggered, this, [this, preview]() { sltImgClickSave(preview); });
-    menu->addAction(actSaveAll);
-    QAction *copy = menu->addAction(tr("Copy"));
-    // Shown beside the entry; while the menu is open Ctrl+C copies this preview.
-    copy->setShortcut(actCopy->shortcut());
-    connect(copy, &QAction::triggered, this, [this, preview]() { copyPreview(preview); });
-    menu->addSeparator();
-    menu->addAction(actRoundPreviews);
-    return menu;
-}
-
-void WdtMain::setRoundPreviews(bool on)
-{
-    actRoundPreviews->setChecked(on);
-}
-
-bool WdtMain::roundPreviews() const
-{
-    return actRoundPreviews->isChecked();
-}
-
-ImageWidget *WdtMain::previewUnderPointer() const
-{
-    const QPoint pointer = QCursor::pos();
-    for (ImageWidget *preview : previews()) {
-        if (preview->isVisible() && preview->rect().contains(preview->mapFromGlobal(pointer)))
-            return preview;
-    }
-    return nullptr;
-}
-
-QString WdtMain::avatarStem(ImageWidget *preview) const
-{
-    if (preview->windowTitle() == QLatin1String("free")) {
-        const QSize size = imgMain->selectionSize();
-        return AvatarFiles::stem(currentFile,
-                                 QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
-    }
-    // An avatar preview is fixed at its size, its minimum.
-    return AvatarFiles::stem(currentFile, QString::number(preview->minimumWidth()));
-}
-
-QPixmap WdtMain::savedPicture(ImageWidget *preview) const
-{
-    // The free preview is written at the selection's size on screen, the avatars as displayed.
-    // Saving, copying and dragging all take the picture from here, from the whole photo.
-    imgMain->cutWhole();
-    if (preview->windowTitle() == QLatin1String("free"))
-        return preview->pixmap().scaled(imgMain->selectionSize(), Qt::KeepAspectRatio,
-                                        Qt::SmoothTransformation);
-    return preview->scaledPixmap();
-}
-
-void WdtMain::rememberSaveFolder(const QString &fileName)
-{
-    QSettings().setValue(lastSaveFolderKey, QFileInfo(fileName).absolutePath());
-}
-
-QString WdtMain::askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite)
-{
-    const QString start = AvatarFiles::firstFolder({QSettings().value(lastSaveFolderKey).toString(),
-                                                    AvatarFiles::photoFolder(currentFile)});
-    QFileDialog dialog(this, caption, start,
-                       tr("PNG Portable Network Graphics(*.png);;BMP Windows Bitmap(*.bmp);;"
-                          "JPG Joint Photographic Experts Group(*.jpg);;"
-                          "JPEG Joint Photographic Experts Group(*.jpeg);;"
-                          "PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;"
-                          "XBM X11 Bitmap(*.xbm);;XPM X11 Pixmap(*.xpm);;All Files(*.*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // A set is written beside the chosen name, never to it; its own question lists the files
-    // really in the way.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
-    // The dialog itself adds the suffix to a bare name, so that it asks before replacing the
-    // file that will really be written.
-    const QString suffix = filterSuffix(dialog.selectedNameFilter());
-    dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(stem + u'.' + suffix);
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, stem](const QString &filter) {
-        const QString next = filterSuffix(filter);
-        dialog.setDefaultSuffix(next);
-        // The suggested name takes the new suffix until the user types a name of their own.
-        // Queued, because Qt's own dialog then puts the filter's pattern there itself ("*" for
-        // All Files), and it leaves its name field alone in selectFile() while that has focus.
-        QMetaObject::invokeMethod(
-                &dialog,
-                [&dialog, stem, next]() {
-                    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                    const QString name = field ? field->text() : dialog.selectedFiles().value(0);
-                    if (QFileInfo(name).completeBaseName() != stem)
-                        return;
-                    if (field)
-                        field->setText(stem + u'.' + next);
-                    else
-                        dialog.selectFile(stem + u'.' + next);
-                },
-                Qt::QueuedConnection);
-    });
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
-}
-
-void WdtMain::saveAllSizes()
-{
-    const QString caption = tr("save all avatar sizes");
-    const QString chosen
-            = askSaveName(caption, AvatarFiles::stem(currentFile, QStringLiteral("avatar")), false);
-    if (chosen.isEmpty())
-        return;
-    const QStringList names = AvatarFiles::setNames(chosen, {48, 56, 73, 128});
-    QList<QImage> pictures;
-    for (ImageWidget *preview : avatarPreviews())
-        pictures << savedPicture(preview).toImage();
-
-    const auto native = [](const QStringList &fileNames) {
-        QStringList shown;
-        for (const QString &name : fileNames)
-            shown << QDir::toNativeSeparators(name);
-        return shown;
-    };
-    const QStringList inTheWay = AvatarFiles::existing(names);
-    if (!inTheWay.isEmpty()) {
-        const QString question
-                = tr("These files already exist:\n%1\n\nDo you want to replace them?")
-                          .arg(native(inTheWay).join(u'\n'));
-        if (QMessageBox::question(this, caption, question, QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No)
-            != QMessageBox::Yes)
-            return;
-    }
-
-    const AvatarFiles::Outcome outcome = AvatarFiles::writeAll(pictures, names);
-    if (!outcome.written.isEmpty())
-        rememberSaveFolder(chosen);
-    if (outcome.notWritten.isEmpty())
-        return;
-    QStringList failures;
-    for (qsizetype i = 0; i < outcome.notWritten.size(); ++i) {
-        qWarning("Cannot save %s: %s", qUtf8Printable(outcome.notWritten.at(i)),
-                 qUtf8Printable(outcome.reasons.at(i)));
-        failures << tr("%1: %2").arg(QDir::toNativeSeparators(outcome.notWritten.at(i)),
-                                     outcome.reasons.at(i));
-    }
-    const QString text = outcome.written.isEmpty()
-            ? tr("No avatar size could be saved.\n\nNot written:\n%1").arg(failures.join(u'\n'))
-            : tr("Not every avatar size could be saved.\n\nWritten:\n%1\n\nNot written:\n%2")
-                      .arg(native(outcome.written).join(u'\n'), failures.join(u'\n'));
-    QMessageBox::warning(this, caption, text);
-}
-
-void WdtMain::copyPreview(ImageWidget *preview)
-{
-    const QPixmap picture = savedPicture(preview);
-    if (!picture.isNull())
-        QGuiApplication::clipboard()->setImage(picture.toImage());
-}
-
-QMimeData *WdtMain::dragData(ImageWidget *preview)
-{
-    auto *data = new QMimeData;
-    const QImage picture = savedPicture(preview).toImage();
-    data->setImageData(picture);
-    // Chat programs, browsers and file managers take a file far more often than image data. The
-    // folder is private to this user, so no one else can put a file of their own in its place.
-    if (!dragFolder)
-        dragFolder = std::make_unique<QTemporaryDir>();
-    if (dragFolder->isValid()) {
-        const QString path = dragFolder->filePath(avatarStem(preview) + QStringLiteral(".png"));
-        QString error;
-        if (ImageFile::write(picture, path, &error))
-            data->setUrls({QUrl::fromLocalFile(path)});
-        else
-            qWarning("Cannot write %s for the drag: %s", qUtf8Printable(path),
-                     qUtf8Printable(error));
-    }
-    return data;
-}
-
-void WdtMain::sltImgDragStart(ImageWidget *preview)
-{
-    // Qt deletes the drag once it is over.
-    auto *drag = new QDrag(preview);
-    QMimeData *data = dragData(preview);
-    drag->setMimeData(data);
-    const QImage picture = qvariant_cast<QImage>(data->imageData());
-    if (!picture.isNull()) {
-        const QPixmap shown
-                = QPixmap::fromImage(picture.scaled(QSize(64, 64).boundedTo(picture.size()),
-                                                    Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        drag->setPixmap(shown);
-        drag->setHotSpot(QPoint(shown.width() / 2, shown.height() / 2));
-    }
-    drag->exec(Qt::CopyAction);
 }
 
 QList<ImageWidget *> WdtMain::avatarPreviews() const
@@ -714,19 +462,7 @@ void WdtMain::sltImgCutChange(ImageWidget *canvas)
 
 void WdtMain::sltImgClickSave(ImageWidget *canvas)
 {
-    const QString fileName = askSaveName(tr("save an image file"), avatarStem(canvas), true);
-    if (fileName.isEmpty())
-        return;
-
-    QString error;
-    if (ImageFile::write(savedPicture(canvas).toImage(), fileName, &error)) {
-        rememberSaveFolder(fileName);
-    } else {
-        qWarning("Cannot save %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
-        QMessageBox::warning(this, tr("save an image file"),
-                             tr("The avatar could not be saved to \"%1\":\n%2")
-                                     .arg(QDir::toNativeSeparators(fileName), error));
-    }
+    actions->save(canvas);
 }
 
 void WdtMain::sltImgButtonClick(ImageWidget *button)

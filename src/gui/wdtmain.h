@@ -6,18 +6,15 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "avataractions.h"
 #include "imagefolder.h"
 #include "picturedecode.h"
 
-#include <memory>
-
 class ImageWidget;
-class QAction;
 class PictureLoader;
 class QLabel;
 class QMenu;
 class QMimeData;
-class QTemporaryDir;
 
 // The tool's one window: the main canvas, the five previews with the size label and the four
 // icon buttons. It opens pictures, steps through their folder and saves the previews.
@@ -42,16 +39,14 @@ public:
     // reduced first.
     static constexpr qint64 onTheSpotPixels = 3'000'000;
 
-    // Asks once for a name and writes every avatar size beside it.
-    void saveAllSizes();
-    // Puts what saving `preview` would write on the clipboard.
-    void copyPreview(ImageWidget *preview);
-    // What a drag from `preview` carries: the picture, and a PNG file of it in a private folder.
-    QMimeData *dragData(ImageWidget *preview);
-    // The menu a right click on `preview` opens; the caller owns it.
-    QMenu *previewMenu(ImageWidget *preview);
-    void setRoundPreviews(bool on);
-    bool roundPreviews() const;
+    // What can be done with the previews; these forward to it.
+    AvatarActions *avatarActions() const { return actions; }
+    void saveAllSizes() { actions->saveAllSizes(); }
+    void copyPreview(ImageWidget *preview) { actions->copyPreview(preview); }
+    QMimeData *dragData(ImageWidget *preview) { return actions->dragData(preview); }
+    QMenu *previewMenu(ImageWidget *preview) { return actions->previewMenu(preview); }
+    void setRoundPreviews(bool on) { actions->setRoundPreviews(on); }
+    bool roundPreviews() const { return actions->roundPreviews(); }
 
 signals:
     void sigKeyShift(bool down);
@@ -62,7 +57,6 @@ public slots:
     void sltImgClickSave(ImageWidget *canvas);
     void sltImgCutChange(ImageWidget *canvas);
     void sltImgButtonClick(ImageWidget *button);
-    void sltImgDragStart(ImageWidget *preview);
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
@@ -93,12 +87,8 @@ private:
     // The two choices of the settings dialog, applied to the canvases and remembered.
     void applyChoices(bool smooth, bool hint);
     void restoreSettings();
-    void setUpAvatarActions();
-    QString askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite);
-    QString avatarStem(ImageWidget *preview) const;
-    QPixmap savedPicture(ImageWidget *preview) const;
-    ImageWidget *previewUnderPointer() const;
-    void rememberSaveFolder(const QString &fileName);
+    // Ctrl+A and Ctrl+arrows, which set the selection from the keyboard.
+    void setUpSelectionKeys();
     void leaveControl();
 
     ImageWidget *imgWebsite = nullptr;
@@ -120,11 +110,7 @@ private:
     // Ctrl is held: a Shift pressed now belongs to Ctrl+Shift+arrows. Tracked from the keys,
     // since a Shift pressed first does not carry the Ctrl pressed after it.
     bool controlDown = false;
-    QAction *actSaveAll = nullptr;
-    QAction *actCopy = nullptr;
-    QAction *actRoundPreviews = nullptr;
-    // Holds the files that drags carry; made at the first drag, removed with the window.
-    std::unique_ptr<QTemporaryDir> dragFolder;
+    AvatarActions *actions = nullptr;
     PictureLoader *loader = nullptr;
     // The picture being decoded for the canvases, and which way the steps go.
     PictureDecode decoding;

@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Zavrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ImageWidget;
+class QAction;
+class QMenu;
+class QMimeData;
+class QTemporaryDir;
+class QWidget;
+
+// What can be done with the previews beside looking at them: save one, save every avatar size
+// at once, copy one, drag one out, and the menu that offers all of it. Every way out takes its
+// picture from savedPicture(), so that what is copied or dragged is what a save writes.
+class AvatarActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `window` parents the dialogs and menus and carries the shortcuts; `photo` names the photo
+    // on show, which the suggested file names and folders start from.
+    AvatarActions(QWidget *window, ImageWidget *main, ImageWidget *free,
+                  const QList<ImageWidget *> &avatars, std::function<QString()> photo);
+    ~AvatarActions() override;
+
+    // Asks for a name and writes what `preview` shows.
+    void save(ImageWidget *preview);
+    // Asks once for a name and writes every avatar size beside it.
+    void saveAllSizes();
+    // Puts what saving `preview` would write on the clipboard.
+    void copyPreview(ImageWidget *preview);
+    // What a drag from `preview` carries: the picture, and a PNG file of it in a private folder.
+    QMimeData *dragData(ImageWidget *preview);
+    void startDrag(ImageWidget *preview);
+    // The menu a right click on `preview` opens; the caller owns it.
+    QMenu *previewMenu(ImageWidget *preview);
+    void setRoundPreviews(bool on);
+    bool roundPreviews() const;
+
+private:
+    QList<ImageWidget *> previews() const;
+    QString askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite);
+    QString avatarStem(ImageWidget *preview) const;
+    QPixmap savedPicture(ImageWidget *preview) const;
+    ImageWidget *previewUnderPointer() const;
+
+    QWidget *window = nullptr;
+    ImageWidget *imgMain = nullptr;
+    ImageWidget *imgFree = nullptr;
+    QList<ImageWidget *> avatars;
+    std::function<QString()> photo;
+    QAction *actSaveAll = nullptr;
+    QAction *actCopy = nullptr;
+    QAction *actRoundPreviews = nullptr;
+    // Holds the files that drags carry; made at the first drag, removed with the actions.
+    std::unique_ptr<QTemporaryDir> dragFolder;
+};
