@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avatarfiles.h"
+#include "avatarsizes.h"
 #include "dialogdriver.h"
 #include "fixtures.h"
 #include "imagewidget.h"
@@ -96,6 +97,7 @@ private slots:
     void saveAllAsksOnce_data();
     void saveAllAsksOnce();
     void saveAllReportsFailure();
+    void saveAllOwnSizes();
     void menuCopyIsWhatSaveWrites_data();
     void menuCopyIsWhatSaveWrites();
     void copyShortcut_data();
@@ -321,6 +323,45 @@ void TestAvatars::saveAllReportsFailure()
     QVERIFY(QFileInfo(names.at(2)).isDir());
     // Nothing half-written is left beside them.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 4);
+}
+
+// Sizes chosen in the settings: the previews stay the four, the set follows the choice.
+void TestAvatars::saveAllOwnSizes()
+{
+    const QList<int> sizes {48, 96, 256, 512};
+    AvatarSizes::remember(sizes);
+    const QString folder = freshFolder(QStringLiteral("own"));
+    DialogDriver driver;
+    driver.fileName = folder + QStringLiteral("/me.png");
+    window->saveAllSizes();
+    QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
+    QCOMPARE(driver.questions, QStringList());
+    const QStringList names = AvatarFiles::setNames(driver.fileName, sizes);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), sizes.size());
+    const QImage shown128 = rgb(canvas(previewName(128))->scaledPixmap());
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QImage written = rgb(QImage(names.at(i)));
+        QCOMPARE(written.size(), QSize(sizes.at(i), sizes.at(i)));
+        if (sizes.at(i) == 48) {
+            QCOMPARE(written, rgb(canvas(previewName(48))->scaledPixmap()));
+            continue;
+        }
+        // The same cut: brought to 128 pixels it is the 128 preview, but for rounding.
+        const QImage at128
+                = written.scaled(128, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 difference = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const QColor a = at128.pixelColor(x, y);
+                const QColor b = shown128.pixelColor(x, y);
+                difference += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green())
+                        + qAbs(a.blue() - b.blue());
+            }
+        QVERIFY2(difference / (128 * 128 * 3) < 12, qPrintable(QString::number(difference)));
+    }
+    // The four previews are the design's whatever the set.
+    for (int size : avatarSizes)
+        QCOMPARE(canvas(previewName(size))->minimumWidth(), size);
 }
 
 void TestAvatars::menuCopyIsWhatSaveWrites_data()

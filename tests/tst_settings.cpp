@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "avatarsizes.h"
 #include "dlgsettings.h"
 #include "imagewidget.h"
 #include "modalanswer.h"
 #include "wdtmain.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -26,6 +30,9 @@ private slots:
     void choicesRemembered();
     void cancelRemembersNothing();
     void windowPlaceRemembered();
+    void sizesRemembered();
+    void invalidSizesRefused_data();
+    void invalidSizesRefused();
 
 private:
     static ImageWidget *canvas(const WdtMain &window, const char *name)
@@ -159,6 +166,101 @@ void TestSettings::windowPlaceRemembered()
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     QVERIFY(fresh.size() != placed.size());
     QVERIFY((fresh.geometry().topLeft() - placed.topLeft()).manhattanLength() > 2);
+}
+
+// The sizes that Save All Sizes writes: seeded from what was chosen, kept after OK only.
+void TestSettings::sizesRemembered()
+{
+    QString seeded;
+    {
+        WdtMain first;
+        first.show();
+        ModalAnswer answer([&](QDialog *dialog) {
+            auto *sizes = dialog->findChild<QLineEdit *>(QStringLiteral("txtSizes"));
+            QVERIFY(sizes);
+            seeded = sizes->text();
+            sizes->clear();
+            QTest::keyClicks(sizes, QStringLiteral("512, 48 256"));
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(canvas(first, "imgSettings"), Qt::LeftButton);
+        QCOMPARE(answer.seen, 1);
+    }
+    QCOMPARE(seeded, QStringLiteral("48, 56, 73, 128"));
+    QCOMPARE(AvatarSizes::remembered(), (QList<int> {48, 256, 512}));
+
+    WdtMain next;
+    next.show();
+    ModalAnswer answer([&](QDialog *dialog) {
+        auto *sizes = dialog->findChild<QLineEdit *>(QStringLiteral("txtSizes"));
+        seeded = sizes->text();
+        sizes->setText(QStringLiteral("64"));
+        dialog->reject();
+    });
+    QTest::mouseClick(canvas(next, "imgSettings"), Qt::LeftButton);
+    QCOMPARE(answer.seen, 1);
+    QCOMPARE(seeded, QStringLiteral("48, 256, 512"));
+    QCOMPARE(AvatarSizes::remembered(), (QList<int> {48, 256, 512}));
+}
+
+void TestSettings::invalidSizesRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("a word") << "48, large";
+    QTest::newRow("too small") << "8, 48";
+    QTest::newRow("too large") << "2048";
+    QTest::newRow("thirteen") << "16 20 24 32 40 48 56 64 73 96 128 256 512";
+}
+
+void TestSettings::invalidSizesRefused()
+{
+    QFETCH(QString, typed);
+    QString expectedReason;
+    QList<int> unused;
+    QVERIFY(!AvatarSizes::parse(typed, &unused, &expectedReason));
+
+    bool stayedOpen = false;
+    QString shownReason;
+    bool reasonVisible = false;
+    bool entryFocused = false;
+    bool smoothAfter = true;
+    {
+        WdtMain window;
+        window.show();
+        ModalAnswer answer([&](QDialog *dialog) {
+            auto *settings = qobject_cast<DlgSettings *>(dialog);
+            auto *sizes = dialog->findChild<QLineEdit *>(QStringLiteral("txtSizes"));
+            auto *reason = dialog->findChild<QLabel *>(QStringLiteral("lblSizesError"));
+            QVERIFY(settings && sizes && reason);
+            settings->setSmoothChecked(false);
+            sizes->selectAll();
+            if (typed.isEmpty())
+                QTest::keyClick(sizes, Qt::Key_Delete);
+            else
+                QTest::keyClicks(sizes, typed);
+            // Enter presses OK, as the default button.
+            QTest::keyClick(sizes, Qt::Key_Return);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")),
+                              Qt::LeftButton);
+            stayedOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+            shownReason = reason->text();
+            reasonVisible = reason->isVisible();
+            entryFocused = dialog->focusWidget() == sizes;
+            dialog->reject();
+        });
+        QTest::mouseClick(canvas(window, "imgSettings"), Qt::LeftButton);
+        QCOMPARE(answer.seen, 1);
+        smoothAfter = canvas(window, "imgFree")->smoothTransformation();
+    }
+    QVERIFY(stayedOpen);
+    QVERIFY(reasonVisible);
+    QCOMPARE(shownReason, expectedReason);
+    QVERIFY(entryFocused);
+    // Refused as a whole: the other choices were not taken either, nor anything remembered.
+    QVERIFY(smoothAfter);
+    QCOMPARE(AvatarSizes::remembered(), AvatarSizes::defaults());
 }
 
 QTEST_MAIN(TestSettings)

@@ -77,6 +77,18 @@ Geschrieben:
 Nicht geschrieben:
 %2</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Saved %1 avatar sizes: %2</source>
+        <translation>%1 Avatargrößen gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>Copied a %1x%2 picture</source>
+        <translation>Bild mit %1x%2 Pixeln kopiert</translation>
+    </message>
 </context>
 <context>
     <name>AvatarExport</name>
@@ -87,10 +99,6 @@ Nicht geschrieben:
     <message>
         <source>folder</source>
         <translation>Ordner</translation>
-    </message>
-    <message>
-        <source>Avatar sizes in pixels, separated by commas (default: 48,56,73,128).</source>
-        <translation>Avatargrößen in Pixeln, durch Kommas getrennt (Vorgabe: 48,56,73,128).</translation>
     </message>
     <message>
         <source>sizes</source>
@@ -176,6 +184,29 @@ Nicht geschrieben:
         <source>&quot;%1&quot; could not be written: %2</source>
         <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>Avatar sizes in pixels, separated by commas (default: %1, as chosen in the settings).</source>
+        <translation>Avatargrößen in Pixeln, durch Kommas getrennt (Vorgabe: %1, wie in den Einstellungen gewählt).</translation>
+    </message>
+</context>
+<context>
+    <name>AvatarSizes</name>
+    <message>
+        <source>Give at least one size.</source>
+        <translation>Mindestens eine Größe angeben.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a whole number of pixels.</source>
+        <translation>„%1“ ist keine ganze Zahl von Pixeln.</translation>
+    </message>
+    <message>
+        <source>A size must be from %1 to %2 pixels, not %3.</source>
+        <translation>Eine Größe muss zwischen %1 und %2 Pixeln liegen, nicht %3.</translation>
+    </message>
+    <message>
+        <source>At most %1 sizes, not %2.</source>
+        <translation>Höchstens %1 Größen, nicht %2.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -258,6 +289,10 @@ Nicht geschrieben:
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Sizes that Save All Sizes writes, in pixels (%1 to %2, at most %3):</source>
+        <translation>&amp;Größen, die „Alle Größen speichern“ schreibt, in Pixeln (%1 bis %2, höchstens %3):</translation>
     </message>
 </context>
 <context>
@@ -402,6 +437,14 @@ Nicht geschrieben:
     <message>
         <source>All Files(*.*);;BMP Windows Bitmap(*.bmp);;GIF Graphic Interchange Format(*.gif);;JPG Joint Photographic Experts Group(*.jpg);;JPEG Joint Photographic Experts Group(*.jpeg);;MNG Multiple-image Network Graphics(*.mng);;PNG Portable Network Graphics(*.png);;PBM Portable Bitmap(*.pbm);;PGM Portable Graymap(*.pgm);;PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;XBM X11 Bitmap(*.xbm);;XPM X11 Pixmap(*.xpm);;SVG Scalable Vector Graphics(*.svg)</source>
         <translation>Alle Dateien(*.*);;BMP Windows-Bitmap(*.bmp);;GIF Graphics Interchange Format(*.gif);;JPG Joint Photographic Experts Group(*.jpg);;JPEG Joint Photographic Experts Group(*.jpeg);;MNG Multiple-image Network Graphics(*.mng);;PNG Portable Network Graphics(*.png);;PBM Portable Bitmap(*.pbm);;PGM Portable Graymap(*.pgm);;PPM Portable Pixmap(*.ppm);;TIFF Tagged Image File Format(*.tiff);;XBM X11-Bitmap(*.xbm);;XPM X11-Pixmap(*.xpm);;SVG Scalable Vector Graphics(*.svg)</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show %1</source>
+        <translation>Es konnte kein Webbrowser gestartet werden, um %1 anzuzeigen</translation>
     </message>
 </context>
 </TS>

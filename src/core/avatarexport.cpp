@@ -3,6 +3,7 @@
 #include "avatarexport.h"
 
 #include "avatarfiles.h"
+#include "avatarsizes.h"
 #include "geometry.h"
 #include "imagefile.h"
 #include "picturepyramid.h"
@@ -166,7 +167,9 @@ void AvatarExport::addOptions(QCommandLineParser &parser)
              tr("Write avatars of the photos into <folder> instead of opening the window."),
              tr("folder")},
             {sizesOption,
-             tr("Avatar sizes in pixels, separated by commas (default: 48,56,73,128)."),
+             tr("Avatar sizes in pixels, separated by commas (default: %1, as chosen in the "
+                "settings).")
+                     .arg(AvatarSizes::format(AvatarSizes::remembered()).remove(QLatin1Char(' '))),
              tr("sizes")},
             {rectOption,
              tr("The part of each photo to use, in the photo's pixels once it is upright "
@@ -197,6 +200,7 @@ bool AvatarExport::settingsFrom(const QCommandLineParser &parser, Settings *sett
     if (settings->photos.isEmpty())
         return refuse(tr("No photo was given to make avatars of."));
 
+    settings->sizes = AvatarSizes::remembered();
     if (parser.isSet(sizesOption)) {
         QList<int> sizes;
         if (!parseNumbers(parser.value(sizesOption), &sizes))

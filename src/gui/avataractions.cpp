@@ -3,6 +3,7 @@
 #include "avataractions.h"
 
 #include "avatarfiles.h"
+#include "avatarsizes.h"
 #include "imagefile.h"
 #include "imagewidget.h"
 
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -58,7 +60,10 @@ AvatarActions::AvatarActions(QWidget *window, ImageWidget *main, ImageWidget *fr
     actCopy = new QAction(tr("Copy"), this);
     actCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(actCopy, &QAction::triggered, this, [this]() {
-        ImageWidget *preview = previewUnderPointer();
+        // The preview that has the keyboard focus, else the one under the pointer.
+        ImageWidget *preview = focusedPreview();
+        if (!preview)
+            preview = previewUnderPointer();
         copyPreview(preview ? preview : this->avatars.constLast());
     });
     window->addAction(actCopy);
@@ -78,10 +83,8 @@ AvatarActions::AvatarActions(QWidget *window, ImageWidget *main, ImageWidget *fr
         connect(preview, &ImageWidget::sigDragStart, this, &AvatarActions::startDrag);
         preview->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(preview, &QWidget::customContextMenuRequested, this,
-                [this, preview](const QPoint &pos) {
-                    const std::unique_ptr<QMenu> menu(previewMenu(preview));
-                    menu->exec(preview->mapToGlobal(pos));
-                });
+                [this, preview](const QPoint &pos) { showMenu(preview, pos); });
+        preview->installEventFilter(this);
     }
 
     setRoundPreviews(QSettings().value(roundPreviewsKey, false).toBool());
@@ -93,6 +96,51 @@ AvatarActions::~AvatarActions() = default;
 QList<ImageWidget *> AvatarActions::previews() const
 {
     return QList<ImageWidget *>(avatars) << imgFree;
+}
+
+void AvatarActions::showMenu(ImageWidget *preview, const QPoint &pos)
+{
+    const std::unique_ptr<QMenu> menu(previewMenu(preview));
+    menu->exec(preview->mapToGlobal(pos));
+}
+
+bool AvatarActions::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *preview = static_cast<ImageWidget *>(watched);
+    const QPoint centre = preview->rect().center();
+    if (event->type() == QEvent::ContextMenu) {
+        // Asked for from the keyboard (the X and Wayland platforms turn the Menu key into this):
+        // at the preview, not wherever the pointer rests.
+        if (static_cast<QContextMenuEvent *>(event)->reason() != QContextMenuEvent::Keyboard)
+            return false;
+        showMenu(preview, centre);
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && modifiers == Qt::NoModifier) {
+        save(preview);
+        return true;
+    }
+    if ((key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        showMenu(preview, centre);
+        return true;
+    }
+    return false;
+}
+
+ImageWidget *AvatarActions::focusedPreview() const
+{
+    const QList<ImageWidget *> all = previews();
+    for (ImageWidget *preview : all) {
+        if (preview->hasFocus())
+            return preview;
+    }
+    return nullptr;
 }
 
 QMenu *AvatarActions::previewMenu(ImageWidget *preview)
@@ -206,6 +254,7 @@ void AvatarActions::save(ImageWidget *preview)
     QString error;
     if (ImageFile::write(savedPicture(preview).toImage(), fileName, &error)) {
         rememberSaveFolder(fileName);
+        emit sigReport(tr("Saved %1").arg(QFileInfo(fileName).fileName()));
     } else {
         qWarning("Cannot save %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
         QMessageBox::warning(window, tr("save an image file"),
@@ -221,10 +270,11 @@ void AvatarActions::saveAllSizes()
             = askSaveName(caption, AvatarFiles::stem(photo(), QStringLiteral("avatar")), false);
     if (chosen.isEmpty())
         return;
-    const QStringList names = AvatarFiles::setNames(chosen, {48, 56, 73, 128});
+    const QList<int> sizes = AvatarSizes::remembered();
+    const QStringList names = AvatarFiles::setNames(chosen, sizes);
     QList<QImage> pictures;
-    for (ImageWidget *preview : std::as_const(avatars))
-        pictures << savedPicture(preview).toImage();
+    for (int side : sizes)
+        pictures << sizedPicture(side).toImage();
 
     const auto native = [](const QStringList &fileNames) {
         QStringList shown;
@@ -246,8 +296,15 @@ void AvatarActions::saveAllSizes()
     const AvatarFiles::Outcome outcome = AvatarFiles::writeAll(pictures, names);
     if (!outcome.written.isEmpty())
         rememberSaveFolder(chosen);
-    if (outcome.notWritten.isEmpty())
+    if (outcome.notWritten.isEmpty()) {
+        QStringList written;
+        for (const QString &name : outcome.written)
+            written << QFileInfo(name).fileName();
+        emit sigReport(tr("Saved %1 avatar sizes: %2")
+                               .arg(written.size())
+                               .arg(written.join(QStringLiteral(", "))));
         return;
+    }
     QStringList failures;
     for (qsizetype i = 0; i < outcome.notWritten.size(); ++i) {
         qWarning("Cannot save %s: %s", qUtf8Printable(outcome.notWritten.at(i)),
@@ -265,8 +322,24 @@ void AvatarActions::saveAllSizes()
 void AvatarActions::copyPreview(ImageWidget *preview)
 {
     const QPixmap picture = savedPicture(preview);
-    if (!picture.isNull())
-        QGuiApplication::clipboard()->setImage(picture.toImage());
+    if (picture.isNull())
+        return;
+    QGuiApplication::clipboard()->setImage(picture.toImage());
+    emit sigReport(tr("Copied a %1x%2 picture").arg(picture.width()).arg(picture.height()));
+}
+
+QPixmap AvatarActions::sizedPicture(int side) const
+{
+    for (ImageWidget *preview : avatars) {
+        if (preview->minimumWidth() == side)
+            return savedPicture(preview);
+    }
+    // Any avatar preview holds the cut at the photo's resolution and scales as the others do.
+    ImageWidget *like = avatars.constLast();
+    imgMain->cutWhole();
+    return like->pixmap().scaled(QSize(side, side), Qt::KeepAspectRatio,
+                                 like->smoothTransformation() ? Qt::SmoothTransformation
+                                                              : Qt::FastTransformation);
 }
 
 QMimeData *AvatarActions::dragData(ImageWidget *preview)

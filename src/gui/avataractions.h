@@ -18,8 +18,9 @@ class QTemporaryDir;
 class QWidget;
 
 // What can be done with the previews beside looking at them: save one, save every avatar size
-// at once, copy one, drag one out, and the menu that offers all of it. Every way out takes its
-// picture from savedPicture(), so that what is copied or dragged is what a save writes.
+// at once, copy one, drag one out, and the menu that offers all of it, by pointer or keyboard.
+// Every way out takes its picture from savedPicture(), so that what is copied or dragged is
+// what a save writes.
 class AvatarActions : public QObject
 {
     Q_OBJECT
@@ -45,7 +46,20 @@ public:
     void setRoundPreviews(bool on);
     bool roundPreviews() const;
 
+signals:
+    // What an action came to, for the user: "Saved me-128.png".
+    void sigReport(const QString &message);
+
+protected:
+    // Enter saves the preview that has the focus; the Menu key and Shift+F10 open its menu.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void showMenu(ImageWidget *preview, const QPoint &pos);
+    ImageWidget *focusedPreview() const;
+    // What Save All Sizes writes at `side` pixels: the avatar preview of that size as shown,
+    // or the same cut fitted the same way into a square of that side.
+    QPixmap sizedPicture(int side) const;
     QList<ImageWidget *> previews() const;
     QString askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite);
     QString avatarStem(ImageWidget *preview) const;

@@ -4,11 +4,15 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QList>
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
-// The two choices of the settings button. The dialog keeps nothing itself: the caller seeds
-// both boxes from the canvases and reads them back only after OK.
+// The choices of the settings button: two boxes and the sizes that Save All Sizes writes. The
+// dialog keeps nothing itself: the caller seeds it and reads it back only after OK, which a list
+// of sizes that cannot be used does not pass.
 class DlgSettings : public QDialog
 {
     Q_OBJECT
@@ -20,10 +24,24 @@ public:
     void setSmoothChecked(bool on) { chkSmooth->setChecked(on); }
     bool isTooltipChecked() const { return chkTooltip->isChecked(); }
     void setTooltipChecked(bool on) { chkTooltip->setChecked(on); }
+    // The sizes as entered; the seeded ones until the entry holds a valid list.
+    QList<int> sizes() const;
+    void setSizes(const QList<int> &sizes);
+
+public slots:
+    // Refuses, with the reason beside the entry, a list of sizes that cannot be used.
+    void accept() override;
 
 private:
     QCheckBox *chkSmooth = nullptr;
     QCheckBox *chkTooltip = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancel = nullptr;
+    QLabel *lblSizes = nullptr;
+    QLineEdit *txtSizes = nullptr;
+    QLabel *lblSizesError = nullptr;
+    QList<int> seededSizes;
+
+    // Shows why the entered sizes cannot be used, or nothing; true when they can.
+    bool checkSizes();
 };

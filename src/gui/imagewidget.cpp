@@ -25,6 +25,8 @@ constexpr int settleInterval = 150;
 // A Ctrl-press this close to an edge of the selection, on either side, resizes from that edge.
 constexpr int edgeMargin = 4;
 const QColor veilColor(255, 255, 255, 127);
+// Where the keyboard focus is: the yellow-green of the window's texts, plain on any picture.
+const QColor focusColor(154, 205, 50);
 
 bool leftAlone(Qt::MouseButtons buttons)
 {
@@ -511,6 +513,30 @@ void ImageWidget::paintEvent(QPaintEvent *)
 
     if (selectable && selectionShown)
         paintSelection(painter, ratio, deviceOffset);
+
+    if (focusShown && hasFocus()) {
+        painter.setPen(QPen(focusColor, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void ImageWidget::focusInEvent(QFocusEvent *event)
+{
+    // Shown for the keyboard's focus only: a window that gets its focus back shows no frame
+    // until Tab moves it.
+    const Qt::FocusReason reason = event->reason();
+    focusShown = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || (focusShown && reason == Qt::ActiveWindowFocusReason);
+    update();
+}
+
+void ImageWidget::focusOutEvent(QFocusEvent *event)
+{
+    // Kept while a menu or dialog of the window is up, so that it is back when they go.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        focusShown = false;
+    update();
 }
 
 void ImageWidget::paintRound(QPainter &painter)

@@ -95,6 +95,8 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private slots:
     void hintVanish();
@@ -183,4 +185,6 @@ private:
     bool draggable = false;
     bool dragPending = false;
     bool roundShape = false;
+    // The focus came by the keyboard, and a frame shows where it is.
+    bool focusShown = false;
 };

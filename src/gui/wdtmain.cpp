@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wdtmain.h"
 
+#include "accessiblebutton.h"
 #include "avataractions.h"
 #include "avatarfiles.h"
+#include "avatarsizes.h"
 #include "dlghelp.h"
 #include "dlgsettings.h"
+#include "feedbackbar.h"
 #include "geometry.h"
 #include "imagefile.h"
 #include "imagewidget.h"
@@ -178,6 +181,23 @@ WdtMain::WdtMain(QWidget *parent)
     actions = new AvatarActions(this, imgMain, imgFree, avatarPreviews(),
                                 [this]() { return currentFile; });
     setUpSelectionKeys();
+    lblFeedback = new FeedbackBar(imgMain);
+    connect(actions, &AvatarActions::sigReport, lblFeedback, &FeedbackBar::showMessage);
+    setUpFocus();
+}
+
+void WdtMain::setUpFocus()
+{
+    // By Tab only: a click on a canvas does what it did and leaves the focus where it was.
+    QWidget *previous = nullptr;
+    const QList<ImageWidget *> order
+            = QList<ImageWidget *> {imgMain, imgFree, img48, img56, img73, img128} << buttons();
+    for (ImageWidget *canvas : order) {
+        canvas->setFocusPolicy(Qt::TabFocus);
+        if (previous)
+            setTabOrder(previous, canvas);
+        previous = canvas;
+    }
 }
 
 namespace {
@@ -228,8 +248,10 @@ void WdtMain::setUpAccessibility()
                         .arg(side));
     }
     lblSize->setAccessibleName(tr("Selection size"));
-    for (ImageWidget *button : buttons())
+    for (ImageWidget *button : buttons()) {
+        AccessibleButton::make(button);
         button->setAccessibleName(button->toolTip());
+    }
 }
 
 void WdtMain::applyChoices(bool smooth, bool hint)
@@ -337,6 +359,8 @@ void WdtMain::openImage(const QString &path)
     const bool large = size.isValid() && qint64(size.width()) * size.height() > onTheSpotPixels;
     if (!large && small.isNull()) {
         qWarning("Cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(error));
+        if (openingChosen)
+            reportNotOpened(path, error);
     } else if (!large) {
         loader->cancel();
         decoding = PictureDecode();
@@ -350,6 +374,7 @@ void WdtMain::openImage(const QString &path)
         // The title and the size come from the header at once; the canvases show the picture
         // as soon as its reduced decode is there.
         decoding = loader->load(path, size, format, shownSize(size));
+        decodingChosen = openingChosen;
         for (ImageWidget *canvas : canvases())
             canvas->setPixmap(decoding);
         showLoaded(path, size);
@@ -376,7 +401,10 @@ void WdtMain::sltPictureArrived(const PictureDecode &decode)
         return;
     for (ImageWidget *canvas : canvases())
         canvas->update();
-    if (decode.failed()) {
+    QString error;
+    if (decode.failed(&error)) {
+        if (decodingChosen)
+            reportNotOpened(decode.path(), error);
         // The canvases keep the picture they had; so do the title and the label.
         setWindowTitle(shownTitle);
         lblSize->setText(shownLabel);
@@ -448,7 +476,26 @@ void WdtMain::sltImgClickOpen(ImageWidget *)
     if (fileName.isEmpty())
         return;
     settings.setValue(lastOpenFolderKey, QFileInfo(fileName).absolutePath());
-    openImage(fileName);
+    openChosen(fileName);
+}
+
+void WdtMain::openChosen(const QString &path)
+{
+    openingChosen = true;
+    openImage(path);
+    openingChosen = false;
+}
+
+void WdtMain::reportNotOpened(const QString &path, const QString &reason)
+{
+    lblFeedback->showMessage(tr("Cannot open %1: %2").arg(QFileInfo(path).fileName(), reason));
+}
+
+void WdtMain::openWebPage(const QUrl &url)
+{
+    if (!QDesktopServices::openUrl(url))
+        lblFeedback->showMessage(
+                tr("No web browser could be started to show %1").arg(url.toDisplayString()));
 }
 
 void WdtMain::sltImgCutChange(ImageWidget *canvas)
@@ -469,17 +516,20 @@ void WdtMain::sltImgButtonClick(ImageWidget *button)
 {
     const QString tag = button->windowTitle();
     if (tag == QLatin1String("website")) {
-        QDesktopServices::openUrl(WebLinks::homePage());
+        openWebPage(WebLinks::homePage());
     } else if (tag == QLatin1String("donate")) {
-        QDesktopServices::openUrl(WebLinks::productPage());
+        openWebPage(WebLinks::productPage());
     } else if (tag == QLatin1String("settings")) {
         // The window parents it for modality and placement; it lives for this click only.
         auto dialog = std::make_unique<DlgSettings>(this);
         setWindowOpacity(0.7);
         dialog->setSmoothChecked(imgFree->smoothTransformation());
         dialog->setTooltipChecked(imgMain->isHintEnabled());
-        if (dialog->exec() == QDialog::Accepted)
+        dialog->setSizes(AvatarSizes::remembered());
+        if (dialog->exec() == QDialog::Accepted) {
             applyChoices(dialog->isSmoothChecked(), dialog->isTooltipChecked());
+            AvatarSizes::remember(dialog->sizes());
+        }
         dialog.reset();
         setWindowOpacity(1.0);
     } else if (tag == QLatin1String("help")) {
@@ -512,6 +562,16 @@ void WdtMain::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down:
     case Qt::Key_Space:
         nextImage();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // As a double-click on the canvas that has the focus (the previews' own come first).
+        if (auto *canvas = qobject_cast<ImageWidget *>(focusWidget())) {
+            if (canvas == imgMain)
+                sltImgClickOpen(imgMain);
+            else if (buttons().contains(canvas))
+                sltImgButtonClick(canvas);
+        }
         break;
     case Qt::Key_Shift:
         // With Ctrl held, Shift belongs to Ctrl+Shift+arrows, which move one edge; squaring the
@@ -565,5 +625,5 @@ void WdtMain::dropEvent(QDropEvent *event)
         return;
     const QString path = urls.first().toLocalFile();
     if (!path.isEmpty())
-        openImage(path);
+        openChosen(path);
 }

@@ -10,11 +10,13 @@
 #include "imagefolder.h"
 #include "picturedecode.h"
 
+class FeedbackBar;
 class ImageWidget;
 class PictureLoader;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QUrl;
 
 // The tool's one window: the main canvas, the five previews with the size label and the four
 // icon buttons. It opens pictures, steps through their folder and saves the previews.
@@ -89,6 +91,12 @@ private:
     void restoreSettings();
     // Ctrl+A and Ctrl+arrows, which set the selection from the keyboard.
     void setUpSelectionKeys();
+    // Tab reaches the main canvas, the previews and the buttons, in this order.
+    void setUpFocus();
+    // What the open dialog and a drop go through: a file that cannot be opened is reported.
+    void openChosen(const QString &path);
+    void reportNotOpened(const QString &path, const QString &reason);
+    void openWebPage(const QUrl &url);
     void leaveControl();
 
     ImageWidget *imgWebsite = nullptr;
@@ -111,6 +119,10 @@ private:
     // since a Shift pressed first does not carry the Ctrl pressed after it.
     bool controlDown = false;
     AvatarActions *actions = nullptr;
+    FeedbackBar *lblFeedback = nullptr;
+    // The picture being opened was chosen by the user, who is told if it cannot be shown.
+    bool openingChosen = false;
+    bool decodingChosen = false;
     PictureLoader *loader = nullptr;
     // The picture being decoded for the canvases, and which way the steps go.
     PictureDecode decoding;
