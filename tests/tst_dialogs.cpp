@@ -23,7 +23,6 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -94,12 +93,6 @@ PageItems pageItems(const QTextDocument *document)
     return items;
 }
 } // namespace
-
-// The help page follows the user's language; these tests read the English one on any machine.
-void TestDialogs::initTestCase()
-{
-    QLocale::setDefault(QLocale::c());
-}
 
 void TestDialogs::init()
 {

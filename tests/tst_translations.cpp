@@ -96,6 +96,7 @@ void TestTranslations::fileDialog()
 // F1 shows the German page, with the same pictures and link as the English one.
 void TestTranslations::helpPage()
 {
+    QCOMPARE(Translations::language().language(), QLocale::German);
     DlgHelp dialog(nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Hilfe"));
     auto *view = dialog.findChild<QTextEdit *>(QStringLiteral("txtHelp"));
