@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Runs the program in a real X window on a virtual display: starts it with a photo, checks the
-# window title, steps on with the Right key and with the wheel over the main image, and keeps
-# a screenshot as <build>/tests/realwindow.png.
+# window's class against the desktop entry and the window title, steps on with the Right key
+# and with the wheel over the main image, and keeps a screenshot as <build>/tests/realwindow.png.
 # Usage: realwindow.sh <program> <build folder>
 set -eu
 
@@ -14,7 +14,7 @@ shot="$build/tests/realwindow.png"
 
 # shellcheck source-path=SCRIPTDIR source=xsession.sh
 . "$(dirname "$0")/xsession.sh"
-require_tools Xvfb xdotool import convert timeout
+require_tools Xvfb xdotool xprop import convert timeout
 [ -x "$program" ] || fail "no program at $program"
 
 # Three photos of different shapes, named in the order the program lists them.
@@ -29,6 +29,17 @@ start_xvfb
 
 start_program env QT_QPA_PLATFORM=xcb "$program" "$work/photos/a.jpg"
 find_window 30 "Zavrix 1\.0" "no Zavrix window showed within 30 s"
+
+# The desktop ties the window to its entry by the class of its WM_CLASS, which must be the
+# entry's StartupWMClass.
+entry=$(ls "$(dirname "$0")"/../res/*.desktop)
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wmclass" ] || fail "$entry names no StartupWMClass"
+classes=$(timeout 10 xprop -id "$window" WM_CLASS) || fail "cannot read WM_CLASS"
+case "$classes" in
+*", \"$wmclass\"") ;;
+*) fail "WM_CLASS is $classes, the desktop entry expects \"$wmclass\"" ;;
+esac
 
 # The title is the prefix and the path exactly as given.
 expect_title "$work/photos/a.jpg" "start-up"

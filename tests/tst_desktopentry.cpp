@@ -3,6 +3,7 @@
 #include "imagefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@ private slots:
 
     void mimeTypesAreWhatIsRead();
     void entryNamesProgramAndIcon();
+    void entryNamedAfterComponent();
     void metainfo();
     void icons_data();
     void icons();
@@ -32,7 +34,7 @@ private:
 
 void TestDesktopEntry::initTestCase()
 {
-    QFile file(QStringLiteral(ZAVRIX_SOURCE_DIR "/res/zavrix.desktop"));
+    QFile file(QStringLiteral(ZAVRIX_DESKTOP_ENTRY));
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     entryLines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 }
@@ -79,6 +81,15 @@ void TestDesktopEntry::entryNamesProgramAndIcon()
     QCOMPARE(entryValue(QStringLiteral("Icon")), QStringLiteral("zavrix"));
 }
 
+// Software centres find the entry by the component id and the desktop finds the running window
+// by its WM_CLASS, which is the program's application name (the real-window test reads it).
+void TestDesktopEntry::entryNamedAfterComponent()
+{
+    QCOMPARE(QFileInfo(QStringLiteral(ZAVRIX_DESKTOP_ENTRY)).fileName(),
+             QStringLiteral(ZAVRIX_APP_ID ".desktop"));
+    QCOMPARE(entryValue(QStringLiteral("StartupWMClass")), QStringLiteral("zavrix"));
+}
+
 void TestDesktopEntry::metainfo()
 {
     QFile file(QStringLiteral(ZAVRIX_METAINFO));
@@ -109,7 +120,8 @@ void TestDesktopEntry::metainfo()
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(QFileInfo(file).fileName(), id + QStringLiteral(".metainfo.xml"));
-    QCOMPARE(launchable, QStringLiteral("zavrix.desktop"));
+    QCOMPARE(id, QStringLiteral(ZAVRIX_APP_ID));
+    QCOMPARE(launchable, QFileInfo(QStringLiteral(ZAVRIX_DESKTOP_ENTRY)).fileName());
     QCOMPARE(binary, QStringLiteral("zavrix"));
     QCOMPARE(release, QStringLiteral(ZAVRIX_VERSION));
     QVERIFY(rated);

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QResource>
+#include <QStringDecoder>
 #include <QTest>
 
 class TestResources : public QObject
@@ -12,11 +16,15 @@ class TestResources : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+
     void entry_data();
     void entry();
     void missing_data();
     void missing();
     void helpPage();
+    void helpPageByLanguage_data();
+    void helpPageByLanguage();
 };
 
 namespace {
@@ -127,6 +135,13 @@ void TestResources::missing()
     QVERIFY(!file.open(QIODevice::ReadOnly));
 }
 
+// The help page comes in the user's language; the checks of the English page hold on a machine
+// set to any language.
+void TestResources::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
 void TestResources::helpPage()
 {
     QFile file(QStringLiteral(":/text/texthelp"));
@@ -168,6 +183,57 @@ void TestResources::helpPage()
     const QByteArray faq = WebLinks::faqPage().toString().toLatin1();
     QCOMPARE(page.count("href=\"" + faq + "\">" + faq + "</a>"), 1);
     QVERIFY(!page.contains('@'));
+}
+
+void TestResources::helpPageByLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+    const QString english = QStringLiteral("Zavrix FAQ");
+    const QString german = QStringLiteral("Zavrix – häufige Fragen");
+    QTest::newRow("C") << QStringLiteral("C") << english;
+    QTest::newRow("en_US") << QStringLiteral("en_US") << english;
+    QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << english;
+    QTest::newRow("de_DE") << QStringLiteral("de_DE") << german;
+    QTest::newRow("de_AT") << QStringLiteral("de_AT") << german;
+    QTest::newRow("de_CH") << QStringLiteral("de_CH") << german;
+}
+
+// Each language's page has the same structure: the title in its colour, the one link, six
+// answers under their headings and the six pictures in order.
+void TestResources::helpPageByLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+    const QResource resource(QStringLiteral(":/text/texthelp"), QLocale(locale));
+    QVERIFY(resource.isValid());
+    const QByteArray bytes = resource.uncompressedData();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString page = utf8(bytes);
+    QVERIFY2(!utf8.hasError(), "the page is UTF-8");
+
+    QVERIFY2(page.startsWith(QStringLiteral("<font color=\"#166E11\"><h1>") + title
+                             + QStringLiteral("</h1></font>")),
+             qPrintable(page.left(80)));
+    static const QRegularExpression heading(QStringLiteral("<h1>(\\d)\\. [^<]+</h1>"));
+    QStringList numbers;
+    for (auto it = heading.globalMatch(page); it.hasNext();)
+        numbers << it.next().captured(1);
+    QCOMPARE(numbers, QStringList({"1", "2", "3", "4", "5", "6"}));
+
+    static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\" border=\"0\""));
+    QStringList pictures;
+    for (auto it = picture.globalMatch(page); it.hasNext();)
+        pictures << it.next().captured(1);
+    QCOMPARE(pictures,
+             QStringList({":/images/ph1", ":/images/ph2", ":/images/ph3", ":/images/ph4",
+                          ":/images/ph5", ":/images/ph6"}));
+
+    const QString faq = WebLinks::faqPage().toString();
+    QCOMPARE(page.count(QStringLiteral("href=\"") + faq + QStringLiteral("\">") + faq
+                        + QStringLiteral("</a>")),
+             1);
+    QVERIFY(!page.contains(QLatin1Char('@')));
 }
 
 QTEST_MAIN(TestResources)

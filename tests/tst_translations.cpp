@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
+#include "dlghelp.h"
 #include "dlgsettings.h"
 #include "imagewidget.h"
 #include "modalanswer.h"
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QXmlStreamReader>
 
 #include <clocale>
@@ -30,6 +34,7 @@ private slots:
     void settingsDialog();
     void mainWindow();
     void fileDialog();
+    void helpPage();
     void commandLine();
     void catalogueComplete();
 };
@@ -62,7 +67,7 @@ void TestTranslations::mainWindow()
     QCOMPARE(window.findChild<ImageWidget *>(QStringLiteral("imgMain"))->accessibleName(),
              QStringLiteral("Hauptbild"));
     QCOMPARE(window.findChild<ImageWidget *>(QStringLiteral("img73"))->accessibleName(),
-             QStringLiteral("Avatar-Vorschau 73 mal 73"));
+             QStringLiteral("Avatarvorschau 73 mal 73"));
 }
 
 // The open dialog: the caption is the tool's, the buttons and labels are Qt's own.
@@ -88,6 +93,42 @@ void TestTranslations::fileDialog()
     QVERIFY2(buttons.contains(QStringLiteral("Abbrechen")), qPrintable(buttons.join(u'|')));
 }
 
+// F1 shows the German page, with the same pictures and link as the English one.
+void TestTranslations::helpPage()
+{
+    QCOMPARE(Translations::language().language(), QLocale::German);
+    DlgHelp dialog(nullptr);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Hilfe"));
+    auto *view = dialog.findChild<QTextEdit *>(QStringLiteral("txtHelp"));
+    const QString page = view->toPlainText();
+    const char *const texts[] = {
+            "Zavrix – häufige Fragen",
+            "1. So benutzen Sie Zavrix",
+            "2. So öffnen Sie ein Bild",
+            "3. So wählen Sie einen Bereich aus",
+            "4. So erhalten Sie eine quadratische Auswahl",
+            "5. So speichern Sie Ihren Avatar",
+            "6. So wechseln Sie das Bild",
+            "Nächstes Bild: Drehen Sie das Mausrad von sich weg",
+    };
+    int from = 0;
+    for (const char *text : texts) {
+        const int at = page.indexOf(QString::fromUtf8(text), from);
+        QVERIFY2(at >= 0, text);
+        from = at;
+    }
+    QVERIFY(!page.contains(QLatin1String("How to")));
+
+    QStringList pictures;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures << it.fragment().charFormat().toImageFormat().name();
+    QCOMPARE(pictures.size(), 6);
+    for (int n = 1; n <= 6; ++n)
+        QCOMPARE(pictures.at(n - 1), QStringLiteral(":/images/ph%1").arg(n));
+}
+
 void TestTranslations::commandLine()
 {
     QCommandLineParser parser;
@@ -95,6 +136,10 @@ void TestTranslations::commandLine()
     const QString help = parser.helpText();
     QVERIFY2(help.contains(QStringLiteral("Optionen:")), qPrintable(help));
     QVERIFY2(help.contains(QStringLiteral("Macht aus einem Foto Avatarbilder")), qPrintable(help));
+    // The placeholders of the usage line and the argument list are German too.
+    QVERIFY2(help.contains(QStringLiteral("[BILD]")), qPrintable(help));
+    QVERIFY2(help.contains(QStringLiteral("<Ordner>")), qPrintable(help));
+    QVERIFY2(!help.contains(QStringLiteral("IMAGE")), qPrintable(help));
 }
 
 // Every text of the catalogue is translated and keeps its placeholders, so a string added

@@ -130,7 +130,7 @@ Nicht geschrieben:
     </message>
     <message>
         <source>Replace avatar files that exist already.</source>
-        <translation>Bereits vorhandene Avatar-Dateien ersetzen.</translation>
+        <translation>Bereits vorhandene Avatardateien ersetzen.</translation>
     </message>
     <message>
         <source>--export needs the folder to write the avatars into.</source>
@@ -138,7 +138,7 @@ Nicht geschrieben:
     </message>
     <message>
         <source>No photo was given to make avatars of.</source>
-        <translation>Es wurde kein Foto angegeben, aus dem Avatare entstehen sollen.</translation>
+        <translation>Es wurde kein Foto angegeben, aus dem Avatare erstellt werden sollen.</translation>
     </message>
     <message>
         <source>--sizes takes whole numbers separated by commas, not &quot;%1&quot;.</source>
@@ -158,7 +158,7 @@ Nicht geschrieben:
     </message>
     <message>
         <source>&quot;%1&quot; is not a format avatars can be written in; these are: %2.</source>
-        <translation>„%1“ ist kein Format, in dem Avatare geschrieben werden können; diese sind es: %2.</translation>
+        <translation>„%1“ ist kein Format, in dem Avatare geschrieben werden können; möglich sind: %2.</translation>
     </message>
     <message>
         <source>Run with --help to see the options.</source>
@@ -224,7 +224,7 @@ Nicht geschrieben:
     </message>
     <message>
         <source>Ignored %1: only the first picture named is opened.</source>
-        <translation>%1 übergangen: Nur das erste genannte Bild wird geöffnet.</translation>
+        <translation>%1 ignoriert: Nur das erste genannte Bild wird geöffnet.</translation>
     </message>
     <message>
         <source>only local files can be opened</source>
@@ -236,7 +236,7 @@ Nicht geschrieben:
     </message>
     <message>
         <source>there is no such file</source>
-        <translation>diese Datei gibt es nicht</translation>
+        <translation>die Datei ist nicht vorhanden</translation>
     </message>
     <message>
         <source>permission denied</source>
@@ -253,6 +253,16 @@ Nicht geschrieben:
     <message>
         <source>%1 only goes with --export.</source>
         <translation>%1 gehört nur zu --export.</translation>
+    </message>
+    <message>
+        <source>IMAGE</source>
+        <extracomment>The command line&apos;s argument in --help: the picture to open.</extracomment>
+        <translation>BILD</translation>
+    </message>
+    <message>
+        <source>[IMAGE]</source>
+        <extracomment>The same argument in the usage line of --help, optional.</extracomment>
+        <translation>[BILD]</translation>
     </message>
 </context>
 <context>
@@ -299,7 +309,7 @@ Nicht geschrieben:
     <name>ImageCheck</name>
     <message>
         <source>the file ends before the picture does</source>
-        <translation>die Datei endet vor dem Bild</translation>
+        <translation>die Datei endet, bevor das Bild vollständig ist</translation>
     </message>
     <message>
         <source>the JPEG file has more than %1 scans</source>
@@ -354,7 +364,7 @@ Nicht geschrieben:
     </message>
     <message>
         <source>the file ends before the picture does</source>
-        <translation>die Datei endet vor dem Ende des Bildes</translation>
+        <translation>die Datei endet, bevor das Bild vollständig ist</translation>
     </message>
     <message>
         <source>the file is too large</source>
@@ -373,7 +383,7 @@ Nicht geschrieben:
     <name>Report</name>
     <message>
         <source>Cannot make avatars of &quot;%1&quot;: %2</source>
-        <translation>Aus „%1“ können keine Avatare gemacht werden: %2</translation>
+        <translation>Aus „%1“ lassen sich keine Avatare erstellen: %2</translation>
     </message>
     <message>
         <source>%1 of %2 photos done</source>
@@ -384,7 +394,7 @@ Nicht geschrieben:
     <name>WdtMain</name>
     <message>
         <source>goto %1 , more simple and practic applications</source>
-        <translation>zu %1 , mehr einfache und praktische Anwendungen</translation>
+        <translation>zu %1, weitere einfache und praktische Anwendungen</translation>
     </message>
     <message>
         <source>donate</source>
@@ -416,7 +426,7 @@ Nicht geschrieben:
     </message>
     <message>
         <source>%1 by %2 avatar preview</source>
-        <translation>Avatar-Vorschau %1 mal %2</translation>
+        <translation>Avatarvorschau %1 mal %2</translation>
     </message>
     <message>
         <source>The selection as a %1 by %2 pixel avatar. Double-click it to save it.</source>

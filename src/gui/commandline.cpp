@@ -62,11 +62,14 @@ void addOptions(QCommandLineParser &parser)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
+    // The name only labels the argument in the help, so it is translated like the rest.
     parser.addPositionalArgument(
-            QStringLiteral("IMAGE"),
+            //: The command line's argument in --help: the picture to open.
+            tr("IMAGE"),
             tr("The picture to open: a file, a file:// URL or a folder, whose first picture "
                "opens."),
-            QStringLiteral("[IMAGE]"));
+            //: The same argument in the usage line of --help, optional.
+            tr("[IMAGE]"));
     AvatarExport::addOptions(parser);
 }
 

@@ -3,8 +3,10 @@
 #include "dlghelp.h"
 
 #include "focusstyle.h"
+#include "translations.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QResource>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -28,12 +30,16 @@ DlgHelp::DlgHelp(QWidget *parent)
     // it is deleted.
     txtHelp->setStyle(new FocusStyle(QColor(QStringLiteral("YellowGreen")), this));
 
-    QFile file(QStringLiteral(":/text/texthelp"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // The page in the language of the window's texts; the resource collection holds one page
+    // per language under the one name.
+    const QResource resource(QStringLiteral(":/text/texthelp"), Translations::language());
+    QBuffer source;
+    source.setData(resource.uncompressedData());
+    if (!resource.isValid() || !source.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     // Text mode drops every CR, so a line that ends in a lone CR runs into the next one; the
     // page's lines all end on a tag, which keeps that harmless.
-    QTextStream stream(&file);
+    QTextStream stream(&source);
     QString page;
     while (!stream.atEnd())
         page += stream.readLine() + QLatin1Char('\n');

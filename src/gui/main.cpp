@@ -40,7 +40,9 @@ int main(int argc, char **argv)
         app = std::make_unique<QApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("zavrix"));
+    // Wayland matches the window to the desktop entry by this name; X11 by the WM_CLASS,
+    // which is the application name above (the entry's StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZAVRIX_APP_ID));
     Translations::install(app.get());
 
     QCommandLineParser parser;

@@ -5,9 +5,19 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 namespace Translations {
+
+namespace {
+// The application owns the translator; the pointer forgets it when the application goes.
+QPointer<QTranslator> &ownTranslator()
+{
+    static QPointer<QTranslator> translator;
+    return translator;
+}
+} // namespace
 
 bool install(QCoreApplication *app)
 {
@@ -23,7 +33,16 @@ bool install(QCoreApplication *app)
     auto *own = new QTranslator(app);
     if (!own->load(locale, QStringLiteral("zavrix"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         return false;
-    return QCoreApplication::installTranslator(own);
+    if (!QCoreApplication::installTranslator(own))
+        return false;
+    ownTranslator() = own;
+    return true;
+}
+
+QLocale language()
+{
+    const QPointer<QTranslator> &own = ownTranslator();
+    return own ? QLocale(own->language()) : QLocale(QLocale::English);
 }
 
 } // namespace Translations
