@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "deadline.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +41,6 @@ public:
     {
         connect(&timer, &QTimer::timeout, this, &DialogDriver::poll);
         timer.start(20);
-        clock.start();
     }
 
 private:
@@ -48,7 +49,13 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        if (clock.elapsed() > 20000) {
+        // A dialog is left open if it stays up long after it came, however long the test ran
+        // before it.
+        if (modal != current) {
+            current = modal;
+            clock.restart();
+        }
+        if (clock.elapsed() > conditionDeadline) {
             problems << QStringLiteral("a dialog was left open: ") + modal->windowTitle();
             QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
             return;
@@ -113,6 +120,7 @@ private:
 
     QTimer timer;
     QElapsedTimer clock;
+    QPointer<QWidget> current;
     QList<QPointer<QWidget>> handled;
     bool cancelFileDialog = false;
 };

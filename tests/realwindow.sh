@@ -28,7 +28,7 @@ rm -f "$shot"
 start_xvfb
 
 start_program env QT_QPA_PLATFORM=xcb "$program" "$work/photos/a.jpg"
-find_window 30 "Zavrix 1\.0" "no Zavrix window showed within 30 s"
+find_window "$deadline" "Zavrix 1\.0" "no Zavrix window showed within $deadline s"
 
 # The desktop ties the window to its entry by the class of its WM_CLASS, which must be the
 # entry's StartupWMClass.

@@ -24,30 +24,28 @@ rm -f "$shots"/*.png
 
 start_program "$program" "$work/grey.png"
 
-# Prints the id of the visible window whose title matches the pattern, waiting up to 20 s.
+# Prints the id of the visible window whose title matches the pattern, waiting up to $deadline.
 window() {
-    timeout 20 sh -c "until xdotool search --onlyvisible --name '$1' 2>/dev/null; do
+    timeout "$deadline" sh -c "until xdotool search --onlyvisible --name '$1' 2>/dev/null; do
         sleep 0.1; done" | head -n 1
 }
 gone() {
-    timeout 20 sh -c "while xdotool search --onlyvisible --name '$1' >/dev/null 2>&1; do
+    timeout "$deadline" sh -c "while xdotool search --onlyvisible --name '$1' >/dev/null 2>&1; do
         sleep 0.1; done"
 }
 alive() {
     kill -0 "$app" 2>/dev/null || fail "the program ended"
 }
 # Screenshots window $1 into $2 until the rest of the arguments, a command, accepts the
-# picture: the window may be mapped before its first paint is on screen. Gives up after 20 s.
-shoot() {
-    id=$1
-    file=$2
+# picture: the window may be mapped before its first paint is on screen. Gives up after
+# $deadline.
+accepted_shot() {
+    import -window "$1" "$2" 2>/dev/null || return 1
     shift 2
-    tries=0
-    until import -window "$id" "$file" 2>/dev/null && "$@"; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 100 ] || return 1
-        sleep 0.2
-    done
+    "$@"
+}
+shoot() {
+    wait_until "$deadline" accepted_shot "$@"
 }
 # Whether picture $1 has a pixel of exactly colour $2.
 has_colour() {
@@ -95,6 +93,8 @@ echo "buttons: web site x=$website, settings x=$settings, help x=$help, row y=$r
 opacity() {
     xprop -id "$main" _NET_WM_WINDOW_OPACITY 2>/dev/null | sed -n 's/.* = //p'
 }
+# The program sets the property a moment after the dialog comes or goes, so both are asked
+# until they hold.
 opaque() {
     case "$(opacity)" in
         "" | 4294967295) return 0 ;;
@@ -104,9 +104,15 @@ opaque() {
 # 0.7 of full opacity while a dialog is up.
 translucent() {
     case "$(opacity)" in
-        300647710[0-9]) ;;
-        *) fail "main window opacity during $1: '$(opacity)'" ;;
+        300647710[0-9]) return 0 ;;
+        *) return 1 ;;
     esac
+}
+expect_translucent() {
+    wait_until "$deadline" translucent || fail "main window opacity during $1: '$(opacity)'"
+}
+expect_opaque() {
+    wait_until "$deadline" opaque || fail "main window still translucent after $1: '$(opacity)'"
 }
 
 # --- settings: seeded as at start-up, uncheck smoothing, OK ----------------------------------
@@ -117,7 +123,7 @@ dialog=$(window '^Settings$')
 shoot "$dialog" "$shots/settings.png" has_colour "$shots/settings.png" 'rgb(154,205,50)' \
     || fail "the Settings window shows no yellow-green label"
 smooth_box "$shots/settings.png" "$work/checked.png"
-translucent settings
+expect_translucent settings
 
 # The first box's label; clicking it toggles the box.
 xdotool mousemove --window "$dialog" 60 20 click 1
@@ -127,10 +133,11 @@ changed() {
 }
 shoot "$dialog" "$shots/settings-unchecked.png" changed \
     || fail "clicking the label did not change the smoothing box"
+focus_window "$dialog" || fail "the Settings window took no focus"
 xdotool key Return
 gone '^Settings$' || fail "Settings did not close on Return (OK)"
 alive
-opaque || fail "main window still translucent after settings: '$(opacity)'"
+expect_opaque settings
 
 # Opened again, the dialog shows the box as it was left.
 xdotool mousemove --window "$main" "$settings" "$row" click 1
@@ -142,6 +149,7 @@ seeded() {
 }
 shoot "$dialog" "$shots/settings-again.png" seeded \
     || fail "the smoothing box was not seeded with the choice made before"
+focus_window "$dialog" || fail "the Settings window took no focus the second time"
 xdotool key Escape
 gone '^Settings$' || fail "Settings did not close on Escape"
 
@@ -153,10 +161,11 @@ dialog=$(window '^Help$')
 # The page's dark green title shows once it is painted.
 shoot "$dialog" "$shots/help.png" has_colour "$shots/help.png" '#166E11' \
     || fail "the Help window shows no page title"
-translucent help
+expect_translucent help
+focus_window "$dialog" || fail "the Help window took no focus"
 xdotool key Escape
 gone '^Help$' || fail "Help did not close on Escape"
-opaque || fail "main window still translucent after help: '$(opacity)'"
+expect_opaque help
 
 [ -z "$(xdotool search --onlyvisible --name '^(Settings|Help)$' 2>/dev/null)" ] \
     || fail "a dialog is still on screen"

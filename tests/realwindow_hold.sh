@@ -34,36 +34,35 @@ rm -f "$shot"
 start_xvfb
 
 start_program env QT_QPA_PLATFORM=xcb "$program" "$work/photos/p0.jpg"
-find_window 30 "Zavrix 1\.0" "no Zavrix window showed within 30 s"
+find_window "$deadline" "Zavrix 1\.0" "no Zavrix window showed within $deadline s"
 
 # The colour of the main image's middle, as "r g b" in 0..255.
 centre_colour()
 {
     window_geometry
-    timeout 20 import -window root "$work/screen.png" || fail "cannot take a screenshot"
+    timeout "$deadline" import -window root "$work/screen.png" || fail "cannot take a screenshot"
     convert "$work/screen.png" -crop "1x1+$((X + 300))+$((Y + 300))" -depth 8 txt:- \
         | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
 
-# Waits until the main image shows the colour with these channels high (1) and low (0).
+# Whether the main image shows the colour with these channels high (1) and low (0).
+shows_colour()
+{
+    rgb=$(centre_colour)
+    n=0
+    for value in $rgb; do
+        n=$((n + 1))
+        want=$(echo "$1" | cut -c"$n")
+        if [ "$want" = 1 ] && [ "$value" -lt 200 ]; then return 1; fi
+        if [ "$want" = 0 ] && [ "$value" -gt 60 ]; then return 1; fi
+    done
+    [ "$n" = 3 ]
+}
+
 expect_colour()
 {
-    tries=0
-    while :; do
-        rgb=$(centre_colour)
-        ok=1
-        n=0
-        for value in $rgb; do
-            n=$((n + 1))
-            want=$(echo "$1" | cut -c"$n")
-            if [ "$want" = 1 ] && [ "$value" -lt 200 ]; then ok=0; fi
-            if [ "$want" = 0 ] && [ "$value" -gt 60 ]; then ok=0; fi
-        done
-        [ "$ok" = 1 ] && return 0
-        tries=$((tries + 1))
-        [ "$tries" -le 50 ] || fail "the main image is ($rgb) after $2, expected channels $1"
-        sleep 0.2
-    done
+    wait_until "$deadline" shows_colour "$1" \
+        || fail "the main image is ($rgb) after $2, expected channels $1"
 }
 
 expect_title "$work/photos/p0.jpg" "start-up"

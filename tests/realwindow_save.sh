@@ -26,39 +26,40 @@ open_photo "$program" "$work/photo.png"
 # 160-pixel preview column, at the window's bottom right.
 left=$((X + 11))
 top=$((Y + 37))
-import -window root "$work/before.png"
+wait_painted "$work/before.png" $((left + 200)) $((top + 200))
 xdotool mousemove $((left + 100)) $((top + 100)) mousedown 1
 for step in 150,130 200,180 260,220 300,250; do
     xdotool mousemove $((left + ${step%,*})) $((top + ${step#*,}))
     sleep 0.3
 done
+# The button is still down: screenshots until the veil shows outside the selection.
 middrag="$build/realwindow_save_middrag.png"
-import -window root "$middrag"
+inside_before=$(pixel "$work/before.png" $((left + 200)) $((top + 200)))
+outside_before=$(pixel "$work/before.png" $((left + 450)) $((top + 450)))
+veiled()
+{
+    import -window root "$middrag" || return 1
+    outside_during=$(pixel "$middrag" $((left + 450)) $((top + 450)))
+    [ "$outside_before" != "$outside_during" ]
+}
+wait_until "$deadline" veiled || fail "no veil outside the selection mid-drag ($outside_during)"
 xdotool mouseup 1
 
-inside_before=$(pixel "$work/before.png" $((left + 200)) $((top + 200)))
 inside_during=$(pixel "$middrag" $((left + 200)) $((top + 200)))
-outside_before=$(pixel "$work/before.png" $((left + 450)) $((top + 450)))
-outside_during=$(pixel "$middrag" $((left + 450)) $((top + 450)))
 [ "$inside_before" = "$inside_during" ] ||
     fail "the selection is not clear mid-drag: $inside_before became $inside_during"
-[ "$outside_before" != "$outside_during" ] ||
-    fail "no veil outside the selection mid-drag ($outside_during)"
 
 # X, Y, WIDTH and HEIGHT come from window_geometry.
 # shellcheck disable=SC2153
 xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) click --repeat 2 --delay 100 1
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^save an image file$' | head -n 1) ||
+dialog=$(timeout "$deadline" xdotool search --sync --onlyvisible --name '^save an image file$' | head -n 1) ||
     fail "no save dialog after the double click on the 128 preview"
 focus_window "$dialog" || fail "the save dialog took no focus"
 mkdir "$work/out"
 avatar="$work/out/avatar.png"
 xdotool type --delay 20 "$avatar"
 xdotool key Return
-# shellcheck disable=SC2016
-timeout 20 sh -c 'until [ -s "$1" ]; do sleep 0.1; done' sh "$avatar" ||
-    fail "no file written at $avatar"
-sleep 0.5
+wait_until "$deadline" test -s "$avatar" || fail "no file written at $avatar"
 
 read -r format width height <<EOF
 $(identify -format '%m %w %h' "$avatar")

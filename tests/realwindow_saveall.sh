@@ -27,15 +27,22 @@ open_photo "$program" "$work/photo.png"
 # The main canvas starts at (11,37) inside the window.
 left=$((X + 11))
 top=$((Y + 37))
+drawn="$work/drawn.png"
+wait_painted "$drawn" $((left + 50)) $((top + 150))
+before_drawing=$(pixel "$drawn" $((left + 50)) $((top + 150)))
 xdotool mousemove $((left + 100)) $((top + 100)) mousedown 1
 for step in 130,130 170,170 200,200; do
     xdotool mousemove $((left + ${step%,*})) $((top + ${step#*,}))
     sleep 0.2
 done
 xdotool mouseup 1
-sleep 0.3
-drawn="$work/drawn.png"
-import -window root "$drawn"
+# Once the selection is drawn the veil covers the photo outside it.
+drawn_shows_selection()
+{
+    import -window root "$drawn" || return 1
+    [ "$(pixel "$drawn" $((left + 50)) $((top + 150)))" != "$before_drawing" ]
+}
+wait_until "$deadline" drawn_shows_selection || fail "no veil outside the drawn selection"
 
 # With Ctrl held a press inside the selection moves it, here 300 pixels to the right.
 xdotool mousemove $((left + 150)) $((top + 150)) keydown ctrl
@@ -47,28 +54,39 @@ for x in 200 300 400 450; do
 done
 xdotool mouseup 1
 xdotool keyup ctrl
-sleep 0.3
 moved="$build/realwindow_saveall_moved.png"
-import -window root "$moved"
-
 # Inside the first selection the veil is back; inside the moved one the blue shows clear.
-[ "$(pixel "$moved" $((left + 150)) $((top + 150)))" != "$(pixel "$drawn" $((left + 150)) $((top + 150)))" ] ||
-    fail "the selection did not leave its first place"
-[ "$(pixel "$moved" $((left + 450)) $((top + 150)))" = "srgb(0,0,255)" ] ||
-    fail "the moved selection does not show the blue half clear"
+first_place=$(pixel "$drawn" $((left + 150)) $((top + 150)))
+left_first_place()
+{
+    import -window root "$moved" || return 1
+    [ "$(pixel "$moved" $((left + 150)) $((top + 150)))" != "$first_place" ]
+}
+wait_until "$deadline" left_first_place || fail "the selection did not leave its first place"
+shows_blue()
+{
+    [ "$(pixel "$moved" $((left + 450)) $((top + 150)))" = "srgb(0,0,255)" ] && return 0
+    import -window root "$moved"
+    return 1
+}
+wait_until "$deadline" shows_blue || fail "the moved selection does not show the blue half clear"
 
+# The menu is a window of its own; keys sent before it is on screen would go to the main window.
+another_window()
+{
+    [ -n "$(other_windows)" ]
+}
 # X, Y, WIDTH and HEIGHT come from window_geometry.
 # shellcheck disable=SC2153
 xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) click 3
-sleep 0.5
+wait_until "$deadline" another_window || fail "no menu on the right button over the 128 preview"
 menu="$build/realwindow_saveall_menu.png"
 import -window root "$menu"
 # The second entry is "Save All Sizes…".
 xdotool key Down Down Return
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^save all avatar sizes$' | head -n 1) ||
-    fail "no save dialog from the preview's menu"
+dialog=$(timeout "$deadline" xdotool search --sync --onlyvisible --name '^save all avatar sizes$' |
+    head -n 1) || fail "no save dialog from the preview's menu"
 # The dialog is mapped a moment before it takes keys; typed too early, the name goes astray.
-sleep 0.5
 focus_window "$dialog" || fail "the save dialog took no focus"
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/out/me.png"
@@ -76,10 +94,9 @@ xdotool key Return
 
 for size in 48 56 73 128; do
     avatar="$work/out/me-$size.png"
-    # shellcheck disable=SC2016
-    timeout 20 sh -c 'until [ -s "$1" ]; do sleep 0.1; done' sh "$avatar" ||
-        fail "no file written at $avatar"
+    wait_until "$deadline" test -s "$avatar" || fail "no file written at $avatar"
 done
+# The four are written in one go; had the chosen name been written too, it would be by now.
 sleep 0.5
 [ ! -e "$work/out/me.png" ] || fail "the chosen name itself was written"
 for size in 48 56 73 128; do
@@ -96,7 +113,8 @@ EOF
         [ "$colour" = "srgb(0,0,255)" ] || fail "$avatar is $colour at $point, not blue"
     done
 done
-grep -q 'lastSave' "$work/config/zavrix/zavrix.conf" ||
+# Settings reach the disk a moment after they change.
+wait_until "$deadline" grep -q 'lastSave' "$work/config/zavrix/zavrix.conf" ||
     fail "the folder of the save was not remembered"
 kill -0 "$app" 2>/dev/null || fail "zavrix ended during the save"
 
@@ -107,8 +125,15 @@ for step in 10 30 100 300 500; do
     xdotool mousemove $((X + WIDTH - 11 - 80 - step)) $((Y + HEIGHT - 11 - 64 - step / 2))
     sleep 0.2
 done
+# The dragged picture follows the pointer in a window of its own.
+wait_until "$deadline" another_window || fail "no picture follows the drag from the 128 preview"
 xdotool mouseup 1
-sleep 1
+# The drag is over, and its drop handled, once its picture has left the screen.
+drag_over()
+{
+    [ -z "$(other_windows)" ]
+}
+wait_until "$deadline" drag_over || fail "the dragged picture stayed on screen"
 kill -0 "$app" 2>/dev/null || fail "zavrix ended during the drag"
 [ "$(xdotool getwindowname "$window")" = "$title" ] ||
     fail "the dragged avatar was opened as a photo: $(xdotool getwindowname "$window")"

@@ -35,8 +35,10 @@ for scale in 1 1.5 2; do
     shot="$build/tests/realwindow_scale-$scale.png"
     rm -f "$shot"
     start_program env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$program" "$work/stripes.png"
-    find_window 30 "Zavrix 1\.0 >> .*stripes" \
-        "no Zavrix window showed the photo within 30 s at scale $scale"
+    find_window "$deadline" "Zavrix 1\.0 >> .*stripes" \
+        "no Zavrix window showed the photo within $deadline s at scale $scale"
+    window_stays_now=""
+    wait_until "$deadline" window_stays || fail "the window kept moving at scale $scale"
     window_geometry
     [ -n "$width1" ] || width1=$WIDTH
     # The window is laid out in canvas pixels, so its screen size follows the scale.
@@ -44,21 +46,24 @@ for scale in 1 1.5 2; do
     [ $((WIDTH - expected)) -le 4 ] && [ $((expected - WIDTH)) -le 4 ] \
         || fail "window is $WIDTH wide at scale $scale, expected about $expected"
 
-    # A selection over part of the photo, so that the previews show a cut.
+    # A selection over part of the photo, so that the previews show a cut; drawn once the
+    # photo is on screen.
     s() { awk "BEGIN { printf \"%d\", $1 * $scale }"; }
-    timeout 10 xdotool mousemove --window "$window" "$(s 150)" "$(s 200)" mousedown 1 \
+    x=$((X + $(s 100)))
+    y=$((Y + $(s 420)))
+    wait_painted "$shot" "$x" "$y"
+    timeout "$deadline" xdotool mousemove --window "$window" "$(s 150)" "$(s 200)" mousedown 1 \
         mousemove --window "$window" "$(s 300)" "$(s 330)" \
         mousemove --window "$window" "$(s 320)" "$(s 350)" mouseup 1 \
         || fail "cannot drag at scale $scale"
-    sleep 1
-    timeout 20 import -window root "$shot" || fail "cannot take the screenshot"
-
+    # The selection is on screen once the photo inside it and the veiled photo outside it,
+    # each averaged over a patch, differ.
     # Left of the selection, under the veil: the stripes' green is 127 (red) or 255 (white).
-    if [ "$scale" = 2 ]; then
-        x=$((X + $(s 100)))
-        y=$((Y + $(s 420)))
-        row=$(convert "$shot" -crop "8x1+$x+$y" -depth 8 txt:- \
-            | sed -n 's/.*(\([0-9]*\),\([0-9]*\),.*/\2/p' | tr '\n' ' ')
+    green_row() {
+        convert "$shot" -crop "8x1+$x+$y" -depth 8 txt:- \
+            | sed -n 's/.*(\([0-9]*\),\([0-9]*\),.*/\2/p' | tr '\n' ' '
+    }
+    sharp() {
         changes=0
         last=""
         for green in $row; do
@@ -67,7 +72,22 @@ for scale in 1 1.5 2; do
             fi
             last=$green
         done
-        [ "$changes" -ge 4 ] || fail "the photo's stripes are blurred at scale 2: green values $row"
+        [ "$changes" -ge 4 ]
+    }
+    row=""
+    settled() {
+        timeout "$deadline" import -window root "$shot" || fail "cannot take the screenshot"
+        [ "$(patch "$shot" $((X + $(s 235))) $((Y + $(s 275))))" != "$(patch "$shot" "$x" "$y")" ] || return 1
+        # At scale 2 the photo's detail shows at device pixels once the sharp picture has
+        # replaced the first, quick one.
+        [ "$scale" = 2 ] || return 0
+        row=$(green_row)
+        sharp
+    }
+    if ! wait_until "$deadline" settled; then
+        [ "$scale" != 2 ] || [ -z "$row" ] \
+            || fail "the photo's stripes are blurred at scale 2: green values $row"
+        fail "no selection on screen at scale $scale"
     fi
     kill "$app"
     wait "$app" 2>/dev/null || true

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avatarfiles.h"
 #include "avatarsizes.h"
+#include "deadline.h"
 #include "dialogdriver.h"
 #include "fixtures.h"
 #include "imagewidget.h"
@@ -76,7 +77,7 @@ MenuReading rightClick(ImageWidget *preview, const QString &pick)
     const QPoint centre = preview->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, centre, preview->mapToGlobal(centre));
     QApplication::sendEvent(preview, &event);
-    if (!QTest::qWaitFor([&poll]() { return !poll.isActive(); }))
+    if (!QTest::qWaitFor([&poll]() { return !poll.isActive(); }, conditionDeadline))
         qWarning("No menu showed");
     QCoreApplication::processEvents();
     return reading;
@@ -388,7 +389,7 @@ void TestAvatars::menuCopyIsWhatSaveWrites()
              QStringList({QStringLiteral("Save As…"), QStringLiteral("Save All Sizes…"),
                           QStringLiteral("Copy"), QString(), QStringLiteral("Round Previews")}));
     QVERIFY(reading.roundCheckable);
-    QTRY_VERIFY(QFileInfo::exists(saved));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved), conditionDeadline);
     QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
     QCOMPARE(driver.caption, QStringLiteral("save an image file"));
 

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "deadline.h"
 #include "fixtures.h"
 #include "imagewidget.h"
 #include "unprivileged.h"
@@ -281,18 +282,18 @@ void TestBadInput::badInput()
     // Stepping first, while the folder's list is the one made when the good picture opened.
     // A large picture is refused only once its decode in the background has failed.
     window.nextImage();
-    QTRY_COMPARE(shown(window), before);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(window), before, conditionDeadline);
     QCOMPARE(window.currentFileName() == bad, listed);
 
     window.openImage(bad);
-    QTRY_COMPARE(shown(window), before);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(window), before, conditionDeadline);
     QCOMPARE(window.currentFileName(), bad);
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(bad)});
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
-    QTRY_COMPARE(shown(window), before);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(window), before, conditionDeadline);
 
     QCOMPARE(contents(dir.path()), written);
 }

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
+#include "deadline.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -174,7 +175,7 @@ void TestCommandLine::programKeepsWindowOnBadFile()
     QString stdErr;
     QTRY_VERIFY_WITH_TIMEOUT((stdErr += QString::fromLocal8Bit(process.readAllStandardError()),
                               stdErr.contains(second)),
-                             20000);
+                             conditionDeadline);
     QVERIFY2(stdErr.contains(QStringLiteral("Cannot open %1: there is no such file").arg(missing)),
              qPrintable(stdErr));
     QVERIFY2(stdErr.contains(QStringLiteral("Ignored %1").arg(second)), qPrintable(stdErr));

@@ -3,6 +3,7 @@
 //
 // Run once per screen scale (QT_SCALE_FACTOR 1, 1.25, 1.5 and 2, set by CTest): the canvases
 // paint in device pixels at any of them, and what is saved does not change.
+#include "deadline.h"
 #include "fixtures.h"
 #include "geometry.h"
 #include "imagewidget.h"
@@ -180,7 +181,7 @@ void TestDevicePixels::savesKeepTheirSize()
     const QImage picture = Fixtures::photo(QSize(200, 100));
     QVERIFY(stage.canvas->setPixmap(QPixmap::fromImage(picture)));
     QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
-    QTRY_VERIFY(!stage.canvas->scaledPixmap().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.canvas->scaledPixmap().isNull(), conditionDeadline);
     const QPixmap saved = stage.canvas->scaledPixmap();
     QCOMPARE(saved.size(), QSize(128, 64));
     QCOMPARE(saved.devicePixelRatio(), 1.0);

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "deadline.h"
 #include "dlghelp.h"
 #include "dlgsettings.h"
 #include "urlspy.h"
@@ -240,7 +241,8 @@ void TestDialogs::settingsButtonsStayRight()
 
     const int before = dialog.width();
     dialog.resize(before + 600, dialog.height());
-    QTRY_COMPARE(cancel->x() + cancel->width(), dialog.width() - margin);
+    QTRY_COMPARE_WITH_TIMEOUT(cancel->x() + cancel->width(), dialog.width() - margin,
+                              conditionDeadline);
     QCOMPARE(cancel->x() - (ok->x() + ok->width()), gap);
     // The empty stretch takes 99 parts of the extra width, so the buttons barely grow.
     QVERIFY(ok->width() - okWidth <= 600 / 50);
@@ -269,7 +271,7 @@ void TestDialogs::helpRefusesToShrink()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.resize(200, 150);
     QTextEdit *text = view(&dialog);
-    QTRY_VERIFY(text->width() >= 680 && text->height() >= 600);
+    QTRY_VERIFY_WITH_TIMEOUT(text->width() >= 680 && text->height() >= 600, conditionDeadline);
     QVERIFY(dialog.width() > 680 && dialog.height() > 600);
 }
 

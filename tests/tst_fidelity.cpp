@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "deadline.h"
 #include "imagewidget.h"
 #include "reference.h"
 #include "wdtmain.h"
@@ -101,7 +102,7 @@ void TestFidelity::init()
     // picture while it only shows it. What is compared here is the paint of a canvas holding the
     // whole picture, as after a cut.
     imgMain->setPixmap(imgMain->pixmap());
-    QTRY_VERIFY(!imgMain->scaledPixmap().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!imgMain->scaledPixmap().isNull(), conditionDeadline);
 }
 
 void TestFidelity::setSmooth(bool on)
@@ -178,7 +179,7 @@ void TestFidelity::dragDraftsStayClose()
     const QPixmap cut = Reference::cut(source, canvasSize, selection, true);
     for (int i = 0; i < previews.size(); ++i) {
         ImageWidget *preview = previews.at(i);
-        QTRY_VERIFY(preview->showsExactPicture());
+        QTRY_VERIFY_WITH_TIMEOUT(preview->showsExactPicture(), conditionDeadline);
         const QImage exact = preview->grab().toImage();
         QCOMPARE(exact.size(), shown.at(i).size());
         const Difference draft = difference(shown.at(i), exact);

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "deadline.h"
 #include "dialogdriver.h"
 #include "dlghelp.h"
 #include "dlgsettings.h"
@@ -141,7 +142,7 @@ void TestKeyboard::quit()
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), title);
     QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QTRY_VERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), conditionDeadline);
 }
 
 void TestKeyboard::accessibleNames_data()
@@ -195,10 +196,10 @@ void TestKeyboard::settingsFocusVisible()
     auto *smooth = dialog.findChild<QCheckBox *>(QStringLiteral("chkSmooth"));
     auto *tooltip = dialog.findChild<QCheckBox *>(QStringLiteral("chkTooltip"));
     tooltip->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(tooltip->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(tooltip->hasFocus(), conditionDeadline);
     const QImage away = smooth->grab().toImage();
     QTest::keyClick(&dialog, Qt::Key_Backtab, Qt::ShiftModifier);
-    QTRY_VERIFY(smooth->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(smooth->hasFocus(), conditionDeadline);
     const QImage focused = smooth->grab().toImage();
     const int changed = clearlyChanged(away, focused);
     // At least a line along both long sides of the box.
@@ -212,10 +213,10 @@ void TestKeyboard::helpFocusVisible()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto *page = dialog.findChild<QTextEdit *>(QStringLiteral("txtHelp"));
     page->clearFocus();
-    QTRY_VERIFY(!page->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->hasFocus(), conditionDeadline);
     const QImage away = dialog.grab().toImage();
     page->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(page->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(page->hasFocus(), conditionDeadline);
     const QImage focused = dialog.grab().toImage();
     const int changed = clearlyChanged(away, focused);
     QVERIFY2(changed >= 2 * page->width() - 20, qPrintable(QString::number(changed)));

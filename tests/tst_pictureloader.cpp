@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "deadline.h"
 #include "fixtures.h"
 #include "imagefile.h"
 #include "picturedecode.h"
@@ -188,7 +189,7 @@ void TestPictureLoader::reducedThenWhole()
     const PictureDecode decode
             = loader.load(photoPath(1), QSize(1600, 1200), "jpeg", QSize(400, 300));
     QCOMPARE(decode.reducedSize(), QSize(400, 300));
-    QTRY_COMPARE(decoded.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(decoded.size(), 1, conditionDeadline);
     QCOMPARE(reduced.size(), 1);
     QVERIFY(reduced.first().first().value<PictureDecode>().isSameAs(decode));
     QVERIFY(decoded.first().first().value<PictureDecode>().isSameAs(decode));
@@ -207,7 +208,7 @@ void TestPictureLoader::foldsQuickLoads()
     QList<PictureDecode> decodes;
     for (int i = 0; i < 4; ++i)
         decodes << loader.load(photoPath(i), QSize(1600, 1200), "jpeg", QSize(200, 150));
-    QTRY_COMPARE(decoded.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(decoded.size(), 1, conditionDeadline);
     QVERIFY(decoded.first().first().value<PictureDecode>().isSameAs(decodes.last()));
     QCOMPARE(reduced.size(), 1);
     QVERIFY(reduced.first().first().value<PictureDecode>().isSameAs(decodes.last()));
@@ -218,7 +219,7 @@ void TestPictureLoader::foldsQuickLoads()
     }
     // The stale first one, dropped before or after its reduced decode ran, never went on to
     // its whole picture.
-    QTRY_VERIFY(!loader.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.isBusy(), conditionDeadline);
     QVERIFY(!decodes.first().isFinished());
     QCOMPARE(rgb(decodes.last().picture()), rgb(ImageFile::read(photoPath(3))));
     // A folded decode that someone asks for after all is decoded for them, the one stopped
@@ -243,10 +244,10 @@ void TestPictureLoader::decodesAhead()
     PictureLoader loader;
     QSignalSpy decoded(&loader, &PictureLoader::sigDecoded);
     loader.load(photoPath(0), QSize(1600, 1200), "jpeg", QSize(200, 150));
-    QTRY_COMPARE(decoded.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(decoded.size(), 1, conditionDeadline);
     loader.decodeAhead(photoPath(1), QSize(200, 150));
     QVERIFY(loader.isBusy());
-    QTRY_VERIFY(!loader.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.isBusy(), conditionDeadline);
     const auto restore = qScopeGuard([this] {
         Fixtures::writeFile(photoPath(1), Fixtures::encode(photos.at(1), "jpeg", 90));
     });
@@ -262,7 +263,7 @@ void TestPictureLoader::decodesAhead()
     QCOMPARE(next.hasReduced(), !changed);
     if (!changed)
         QCOMPARE(next.reduced().size(), QSize(200, 150));
-    QTRY_COMPARE(decoded.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(decoded.size(), 2, conditionDeadline);
     QCOMPARE(rgb(next.picture()), rgb(ImageFile::read(photoPath(1))));
 }
 
@@ -272,7 +273,7 @@ void TestPictureLoader::failureIsReported()
     QSignalSpy reduced(&loader, &PictureLoader::sigReduced);
     const PictureDecode decode = loader.load(dir.filePath(QStringLiteral("cut.png")),
                                              QSize(1600, 1200), "png", QSize(400, 300));
-    QTRY_COMPARE(reduced.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reduced.size(), 1, conditionDeadline);
     QString error;
     QVERIFY(decode.failed(&error));
     QVERIFY(!error.isEmpty());

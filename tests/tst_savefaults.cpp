@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "deadline.h"
 #include "fixtures.h"
 #include "imagewidget.h"
 #include "unprivileged.h"
@@ -117,7 +118,8 @@ QString TestSaveFaults::saveThroughWindow(const QString &target,
         return QStringLiteral("(no window)");
     window.openImage(photo);
     auto *preview = window.findChild<ImageWidget *>(QStringLiteral("img128"));
-    if (!QTest::qWaitFor([preview] { return preview->scaledPixmap().width() == 128; }))
+    if (!QTest::qWaitFor([preview] { return preview->scaledPixmap().width() == 128; },
+                         conditionDeadline))
         return QStringLiteral("(no preview)");
 
     // Each answer is queued: a dialog's answer may open the next dialog, whose event loop
@@ -134,7 +136,8 @@ QString TestSaveFaults::saveThroughWindow(const QString &target,
     connect(&driver, &QTimer::timeout, this, [&target, &message, &answered, &clock] {
         QWidget *modal = QApplication::activeModalWidget();
         // A dialog nobody expected: close it, so that the test fails instead of hanging.
-        if (auto *stuck = qobject_cast<QDialog *>(modal); stuck && clock.hasExpired(60000)) {
+        if (auto *stuck = qobject_cast<QDialog *>(modal);
+            stuck && clock.hasExpired(conditionDeadline)) {
             QMetaObject::invokeMethod(stuck, &QDialog::reject, Qt::QueuedConnection);
             return;
         }

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "deadline.h"
 #include "imagewidget.h"
 
 #include <QApplication>
@@ -506,7 +507,7 @@ void TestSelection::hintLifetime()
 
     // The first tick only records the resting place; the second removes the hint, and the
     // paint that follows stops the timer.
-    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), conditionDeadline);
     QCOMPARE(ticks.count(), 2);
     QVERIFY(!hintShownAt(canvas.get(), QPoint(50, 50)));
 

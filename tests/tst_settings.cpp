@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avatarsizes.h"
+#include "deadline.h"
 #include "dlgsettings.h"
 #include "imagewidget.h"
 #include "modalanswer.h"
@@ -147,7 +148,8 @@ void TestSettings::windowPlaceRemembered()
         QVERIFY(QTest::qWaitForWindowExposed(&first));
         first.resize(first.minimumSizeHint() + QSize(37, 23));
         first.move(131, 117);
-        QTRY_COMPARE(first.size(), first.minimumSizeHint() + QSize(37, 23));
+        QTRY_COMPARE_WITH_TIMEOUT(first.size(), first.minimumSizeHint() + QSize(37, 23),
+                                  conditionDeadline);
         placed = first.geometry();
         QVERIFY(first.close());
     }

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "deadline.h"
 #include "dialogdriver.h"
 #include "fixtures.h"
 #include "geometry.h"
@@ -351,14 +352,14 @@ void TestWdtMain::layout()
     QVERIFY(window.minimumHeight() >= 560);
 
     window.resize(10, 10);
-    QTRY_COMPARE(window.size(), window.minimumSize());
+    QTRY_COMPARE_WITH_TIMEOUT(window.size(), window.minimumSize(), conditionDeadline);
     window.layout()->activate();
     check();
     if (QTest::currentTestFailed())
         return;
 
     window.resize(window.minimumWidth() + 600, window.minimumHeight() + 300);
-    QTRY_COMPARE(window.width(), window.minimumWidth() + 600);
+    QTRY_COMPARE_WITH_TIMEOUT(window.width(), window.minimumWidth() + 600, conditionDeadline);
     window.layout()->activate();
     check();
     if (QTest::currentTestFailed())
@@ -491,7 +492,7 @@ void TestWdtMain::largeInBackground()
         QCOMPARE(imgMain->pixmap().toImage().convertToFormat(QImage::Format_RGB32), whole(path));
         for (const QString &name : previewNames)
             QCOMPARE(canvas(window, name)->pixmap().cacheKey(), imgMain->pixmap().cacheKey());
-        QTRY_VERIFY(imgMain->showsCurrentPicture());
+        QTRY_VERIFY_WITH_TIMEOUT(imgMain->showsCurrentPicture(), conditionDeadline);
     };
 
     window.openImage(paths.at(0));
@@ -509,7 +510,7 @@ void TestWdtMain::largeInBackground()
     QCOMPARE(window.windowTitle(), titlePrefix + broken);
     QCOMPARE(window.currentFileName(), broken);
     QCOMPARE(imgMain->pixmap().toImage().convertToFormat(QImage::Format_RGB32), whole(paths.at(0)));
-    QTRY_COMPARE(window.windowTitle(), titlePrefix + paths.at(0));
+    QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), titlePrefix + paths.at(0), conditionDeadline);
     QCOMPARE(sizeLabel(window)->text(), sizeText(size));
     QCOMPARE(window.currentFileName(), broken);
 }

@@ -7,19 +7,33 @@
 # and these functions:
 #     require_tools TOOL...   exit 77 (skipped) when one is missing
 #     fail_screenshot FILE    where fail keeps the screen; a stale one is removed
+#     wait_until SECONDS CMD...
+#                             run CMD until it succeeds; return 1 if it has not after SECONDS
+#                             (use $deadline: a condition that takes a second on a quiet machine
+#                             may take dozens in a sanitized build on a busy one, and a long
+#                             deadline costs nothing when the condition comes early)
 #     start_xvfb              start Xvfb on a free display and export DISPLAY; the screen is
 #                             $xvfb_screen (default 1280x1024x24)
 #     start_program CMD...    run CMD in the background, output to $applog; its pid is $app
 #     find_window SECONDS NAME MESSAGE
 #                             wait for a visible window whose name matches the pattern NAME;
 #                             the first is $window; MESSAGE is the failure after SECONDS
+#     focus_window ID         give the keyboard to window ID; return 1 if the server does not
+#                             say it holds it within $deadline
 #     window_geometry         set X, Y, WIDTH and HEIGHT to those of $window
 #     open_photo PROGRAM FILE start PROGRAM on FILE in $work, find its window (named after
-#                             FILE) and, once it has settled, its geometry
+#                             FILE) and, once it stays in place, its geometry
 #     expect_title PATH WHEN  wait until the title of $window is $prefix PATH, $prefix being
 #                             what the program puts before the path; WHEN, in the failure,
 #                             says after what
 #     pixel FILE X Y          the colour of one pixel of an image, as ImageMagick names it
+#     patch FILE X Y          the mean colour of the 8x8 pixels of an image from X Y on
+#     wait_painted FILE X Y   screenshot the screen into FILE until the patch at X Y is the
+#                             same in two screenshots in a row and differs from the background
+#                             of $window at its top left corner, as set by window_geometry: the
+#                             picture there is painted and done changing
+#     other_windows           the visible windows of the program other than $window (a menu,
+#                             a dragged picture), one id a line
 #     register PID            end PID on exit as well
 #     fail MESSAGE            say why, keep the screen and the program's output, exit 1
 # shellcheck shell=sh
@@ -29,6 +43,8 @@ xsession_pids=""
 xsession_xvfb=""
 xsession_failshot=""
 app=""
+# Seconds to wait for anything the program does in answer to the tests.
+deadline=60
 prefix=" Zavrix 1.0 >> "
 work=$(mktemp -d)
 applog="$work/app.log"
@@ -87,6 +103,23 @@ fail_screenshot()
     rm -f "$1"
 }
 
+wait_until()
+{
+    wait_until_end=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        [ "$(date +%s)" -lt "$wait_until_end" ] || return 1
+        sleep 0.1
+    done
+}
+
+xvfb_ready()
+{
+    [ -s "$work/display" ] && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited: $(cat "$work/xvfb.log")"
+    return 1
+}
+
 # Xvfb picks a free display itself and writes its number to descriptor 3 once it accepts
 # clients.
 start_xvfb()
@@ -95,13 +128,8 @@ start_xvfb()
         2>"$work/xvfb.log" &
     xvfb_pid=$!
     register "$xvfb_pid"
-    xvfb_tries=0
-    until [ -s "$work/display" ]; do
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited: $(cat "$work/xvfb.log")"
-        xvfb_tries=$((xvfb_tries + 1))
-        [ "$xvfb_tries" -le 200 ] || fail "Xvfb did not start within 20 s: $(cat "$work/xvfb.log")"
-        sleep 0.1
-    done
+    wait_until "$deadline" xvfb_ready \
+        || fail "Xvfb did not start within $deadline s: $(cat "$work/xvfb.log")"
     DISPLAY=":$(head -n 1 "$work/display")"
     export DISPLAY
     xsession_xvfb=$DISPLAY
@@ -123,44 +151,84 @@ find_window()
 # Gives the keyboard to window $1 and waits until it has it. Without a window manager a dialog
 # may take the focus by itself a moment after it is mapped, or not at all: asking again until
 # the server reports it holds either way.
+holds_focus()
+{
+    [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ] && return 0
+    xdotool windowfocus "$1" 2>/dev/null || true
+    return 1
+}
+
 focus_window()
 {
-    tries=0
-    until [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; do
-        xdotool windowfocus "$1" 2>/dev/null || true
-        tries=$((tries + 1))
-        [ "$tries" -le 50 ] || return 1
-        sleep 0.2
-    done
+    wait_until "$deadline" holds_focus "$1"
 }
 
 window_geometry()
 {
-    eval "$(timeout 10 xdotool getwindowgeometry --shell "$window")"
+    eval "$(timeout "$deadline" xdotool getwindowgeometry --shell "$window")"
+}
+
+# Whether $window is where it was the last time this was asked.
+window_stays()
+{
+    window_stays_last=${window_stays_now:-}
+    window_stays_now=$(timeout "$deadline" xdotool getwindowgeometry --shell "$window") || return 1
+    [ "$window_stays_now" = "$window_stays_last" ] && return 0
+    sleep 0.3
+    return 1
 }
 
 open_photo()
 {
     start_program env -u QT_QPA_PLATFORM -C "$work" "$1" "$2"
-    find_window 20 "$(basename "$2" | sed 's/\./\\./g')" "the window with the photo never showed"
-    sleep 1
+    find_window "$deadline" "$(basename "$2" | sed 's/\./\\./g')" \
+        "the window with the photo never showed"
+    window_stays_now=""
+    wait_until "$deadline" window_stays || fail "the window with the photo kept moving"
     window_geometry
 }
 
 # Polls, as the program may set the title a moment after the event that changes it.
+title_is()
+{
+    title=$(timeout "$deadline" xdotool getwindowname "$window") || fail "cannot read the window title"
+    [ "$title" = "$prefix$1" ]
+}
+
 expect_title()
 {
-    tries=0
-    while :; do
-        title=$(timeout 10 xdotool getwindowname "$window") || fail "cannot read the window title"
-        [ "$title" = "$prefix$1" ] && return 0
-        tries=$((tries + 1))
-        [ "$tries" -le 100 ] || fail "title is '$title' after $2, expected '$prefix$1'"
-        sleep 0.1
-    done
+    wait_until "$deadline" title_is "$1" || fail "title is '$title' after $2, expected '$prefix$1'"
 }
 
 pixel()
 {
     convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+patch()
+{
+    convert "$1" -crop "8x8+$2+$3" +repage -scale '1x1!' -format '%[pixel:p{0,0}]' info:
+}
+
+screen_settled()
+{
+    import -window root "$1" 2>/dev/null || return 1
+    screen_now=$(patch "$1" "$2" "$3")
+    screen_back=$(pixel "$1" $((X + 3)) $((Y + 3)))
+    [ "$screen_now" != "$screen_back" ] && [ "$screen_now" = "$screen_last" ] && return 0
+    screen_last=$screen_now
+    sleep 0.2
+    return 1
+}
+
+wait_painted()
+{
+    screen_last=""
+    wait_until "$deadline" screen_settled "$@" \
+        || fail "the screen did not settle at $2,$3: $screen_now (background $screen_back)"
+}
+
+other_windows()
+{
+    xdotool search --onlyvisible --class . 2>/dev/null | grep -v "^$window\$"
 }
