@@ -285,7 +285,8 @@ void TestImageFile::jpegEnd_data()
 }
 
 // A JPEG opens without its final end marker when its scans are whole, and is refused when it
-// was cut inside a scan, also with the marker put back.
+// was cut inside a scan, also with the marker put back. Every read path decides alike: a clip
+// that lies beside the blocks where the file was cut, or a reduced read, is refused too.
 void TestImageFile::jpegEnd()
 {
     QFETCH(QByteArray, data);
@@ -300,6 +301,32 @@ void TestImageFile::jpegEnd()
         QCOMPARE(image.size(), QSize(160, 120));
     else
         QVERIFY(!error.isEmpty());
+
+    const struct
+    {
+        const char *name;
+        QRect clip;
+        QSize scaled;
+    } paths[] = {
+            {"top rows", QRect(0, 0, 160, 16), QSize()},
+            {"bottom rows", QRect(0, 104, 160, 16), QSize()},
+            {"left columns", QRect(0, 0, 32, 120), QSize()},
+            {"right columns", QRect(128, 0, 32, 120), QSize()},
+            {"halved", QRect(), QSize(80, 60)},
+            {"an eighth", QRect(), QSize(20, 15)},
+            {"top rows halved", QRect(0, 0, 160, 16), QSize(80, 8)},
+    };
+    for (const auto &read : paths) {
+        ReadOptions options;
+        options.clipRect = read.clip;
+        options.scaledSize = read.scaled;
+        QString reason;
+        const QImage part = ImageFile::read(path, &reason, options);
+        QVERIFY2(!part.isNull() == readable, read.name);
+        QVERIFY2(reason.isEmpty() == readable, read.name);
+        if (!readable)
+            QCOMPARE(reason, error);
+    }
 }
 
 void TestImageFile::uprightSize_data()

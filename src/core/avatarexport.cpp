@@ -290,7 +290,7 @@ int AvatarExport::exec() const
     return report.anyFailed() ? SomeFailed : AllWritten;
 }
 
-QString AvatarExport::exportPhoto(const QString &photo) const
+QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) const
 {
     if (!settings.overwrite) {
         for (int side : settings.sizes) {
@@ -315,8 +315,8 @@ QString AvatarExport::exportPhoto(const QString &photo) const
             largest = largest.expandedTo(avatarSize(rect.size(), side));
         // A clip decoded at full size has the very pixels of the whole picture, while a lossy
         // or one-bit format would make the small differences of a reduced one larger.
-        const bool reducible
-                = !settings.exact && losslessFormats.contains(settings.format) && format == "jpeg";
+        const bool reducible = !settings.exact && losslessFormats.contains(settings.format)
+                && ImageFile::isJpeg(format);
         const int by = reducible ? reduction(upright, rect, largest) : 1;
         const QRect blocks = onBlocks(rect, by);
         ImageFile::ReadOptions options;
@@ -326,6 +326,8 @@ QString AvatarExport::exportPhoto(const QString &photo) const
         decoded = ImageFile::read(photo, &error, options);
         if (decoded.isNull())
             return error;
+        if (decodedSize)
+            *decodedSize = decoded.size();
         within = QRectF(QPointF(rect.topLeft() - blocks.topLeft()) / by, QSizeF(rect.size()) / by);
     }
     if (rect.isEmpty())

@@ -78,11 +78,6 @@ const QList<QByteArray> &vouched()
     return formats;
 }
 
-bool isJpeg(const QByteArray &format)
-{
-    return format == "jpeg" || format == "jpg";
-}
-
 using Transformations = QImageIOHandler::Transformations;
 
 // The orientation in a JPEG file's EXIF data, whatever integer type holds it.
@@ -274,6 +269,30 @@ private:
     const std::atomic<bool> *cancelled;
 };
 
+// Whether a JPEG file without an end marker holds its whole last scan: decoded as it is
+// (`asItIs`, when that is at hand) and again with other data and an end marker after it, the
+// picture stays the same.
+bool endsWhole(const QByteArray &bytes, const QByteArray &format, QImage asItIs,
+               const std::atomic<bool> *cancelled)
+{
+    const auto decoded = [&format, cancelled](const QByteArray &content) {
+        QByteArray copy = content;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAutoTransform(false);
+        if (cancelled && cancelled->load())
+            return QImage();
+        return reader.read();
+    };
+    if (asItIs.isNull())
+        asItIs = decoded(bytes);
+    QByteArray padded = bytes;
+    padded.append(QByteArray(1024, char(0x55)));
+    padded.append("\xFF\xD9", 2);
+    return !asItIs.isNull() && decoded(padded) == asItIs;
+}
+
 // What the checks find goes to `size` and `format`; the picture is decoded only when it has at
 // most `maxPixels` upright pixels (any number when negative). `bytes` are the whole file unless
 // `wholeFile` is false: then they are its first bytes, only the header is checked, and nothing
@@ -350,21 +369,16 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
     }
     // Without its end marker a JPEG may have been cut inside a scan, where the decoder makes up
     // the missing data. Other data after the end then changes the picture; after whole scans
-    // the decoder skips it.
+    // the decoder skips it. The whole picture is compared, at full size: a clip may lie beside
+    // the blocks the cut falls in, and a reduced picture leaves out the fine detail of a cut
+    // refinement scan.
     if (!checked.jpegEnded) {
-        QByteArray padded = bytes;
-        padded.append(QByteArray(1024, char(0x55)));
-        padded.append("\xFF\xD9", 2);
-        QBuffer other(&padded);
-        other.open(QIODevice::ReadOnly);
-        QImageReader again(&other, checked.format);
-        again.setAutoTransform(false);
-        if (!clip.isEmpty())
-            again.setClipRect(clip);
-        if (!scaled.isEmpty())
-            again.setScaledSize(scaled);
-        if (again.read() != image) {
-            fail(error, tr("the file ends before the picture does"));
+        const bool plain = clip.isEmpty() && scaled.isEmpty();
+        if (!endsWhole(bytes, checked.format, plain ? image : QImage(), options.cancelled)) {
+            const bool cancelled = options.cancelled && options.cancelled->load();
+            fail(error,
+                 cancelled ? QStringLiteral("cancelled")
+                           : tr("the file ends before the picture does"));
             return QImage();
         }
     }
@@ -449,6 +463,12 @@ bool readStart(const QString &path, QByteArray *bytes, bool *whole, QSize *size,
     return true;
 }
 } // namespace
+
+bool isJpeg(const QByteArray &format)
+{
+    return format.compare("jpeg", Qt::CaseInsensitive) == 0
+            || format.compare("jpg", Qt::CaseInsensitive) == 0;
+}
 
 QImage read(const QString &path, QString *error)
 {

@@ -58,6 +58,10 @@ QSize headerSize(const QString &path, QString *error = nullptr, QByteArray *form
 QImage readIfAtMost(const QString &path, qint64 maxPixels, QSize *size, QByteArray *format,
                     QString *error = nullptr);
 
+// Whether `format`, a format name as QImageReader reports it ("jpeg" or "jpg", in any case),
+// is JPEG: the one answer for every part of the tool that treats JPEG files their own way.
+bool isJpeg(const QByteArray &format);
+
 // The formats that are read (lower case, as QImageReader names them): those whose files can be
 // checked to hold the whole picture they declare before they are decoded.
 QStringList readableFormats();
