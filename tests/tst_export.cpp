@@ -113,6 +113,7 @@ private slots:
     void failedPhotoAmongGood();
     void existingFiles();
     void sameNameTwice();
+    void twoExportsAtOnce();
     void clipFollowsOrientation_data();
     void clipFollowsOrientation();
     void reducedForEveryJpegName_data();
@@ -327,6 +328,58 @@ void TestExport::sameNameTwice()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.errors.contains(QStringLiteral("photos/../photos/photo.jpg")));
     QCOMPARE(filesIn(out), QStringList {QStringLiteral("photo-16.png")});
+}
+
+// Two exports into one folder at the same time, of two photos with the same name: one of them
+// writes all its avatars and the other is told they exist, never a mix and never both.
+void TestExport::twoExportsAtOnce()
+{
+    const QString folder = dir.filePath(QStringLiteral("atonce"));
+    const QStringList photos {QStringLiteral("x/IMG_0001.jpg"), QStringLiteral("y/IMG_0001.jpg")};
+    QList<QImage> expected[2];
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/%1").arg(QChar(u'x' + i))));
+        const QString photo = folder + u'/' + photos[i];
+        QVERIFY(writeJpeg(photo, Reference::photo(QSize(2048, 1536), 20 + i)));
+        AvatarExport::Settings settings;
+        settings.folder = folder + QStringLiteral("/alone%1").arg(i);
+        settings.photos = {photo};
+        QVERIFY(QDir().mkpath(settings.folder));
+        QCOMPARE(AvatarExport(settings).exportPhoto(photo), QString());
+        for (int side : avatarSides)
+            expected[i] << QImage(settings.folder + QStringLiteral("/IMG_0001-%1.png").arg(side));
+    }
+
+    for (int round = 0; round < 3; ++round) {
+        const QString out = folder + QStringLiteral("/out");
+        QVERIFY(QDir(out).removeRecursively());
+        std::unique_ptr<QProcess> processes[2];
+        for (int i = 0; i < 2; ++i) {
+            processes[i] = std::make_unique<QProcess>();
+            processes[i]->setWorkingDirectory(folder);
+            processes[i]->start(QStringLiteral(ZAVRIX_PROGRAM),
+                                {QStringLiteral("--export"), out, photos[i]});
+        }
+        int winner = -1;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(processes[i]->waitForFinished(120000));
+            QCOMPARE(processes[i]->exitStatus(), QProcess::NormalExit);
+            const QString errors = QString::fromUtf8(processes[i]->readAllStandardError());
+            if (processes[i]->exitCode() == 0) {
+                QVERIFY2(winner < 0, "both exports wrote their avatars");
+                winner = i;
+                QCOMPARE(errors, QString());
+            } else {
+                QCOMPARE(processes[i]->exitCode(), 1);
+                QVERIFY2(errors.contains(QStringLiteral("exists already")), qPrintable(errors));
+            }
+        }
+        QVERIFY2(winner >= 0, "neither export wrote its avatars");
+        QCOMPARE(filesIn(out).size(), avatarSides.size());
+        for (int j = 0; j < avatarSides.size(); ++j)
+            QCOMPARE(QImage(out + QStringLiteral("/IMG_0001-%1.png").arg(avatarSides[j])),
+                     expected[winner][j]);
+    }
 }
 
 void TestExport::clipFollowsOrientation_data()

@@ -72,6 +72,8 @@ private slots:
     void cancelledRead_data();
     void cancelledRead();
     void threads();
+    void writeNew_data();
+    void writeNew();
     void allocationLimit_data();
     void allocationLimit();
     void realWorld_data();
@@ -427,6 +429,50 @@ void TestImageFile::cancelledRead()
     cancelled = true;
     QVERIFY(ImageFile::read(path, &error, options).isNull());
     QVERIFY(!error.isEmpty());
+}
+
+void TestImageFile::writeNew_data()
+{
+    QTest::addColumn<QString>("existing"); // what has the name already: nothing, file, link, folder
+    QTest::newRow("free name") << QString();
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a read-only file") << "read-only";
+    QTest::newRow("a link to nothing") << "link";
+    QTest::newRow("a folder") << "folder";
+}
+
+// A name that is taken is never written over, whatever has it, and no temporary file stays.
+void TestImageFile::writeNew()
+{
+    QFETCH(QString, existing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("avatar-48.png"));
+    if (existing == QLatin1String("file") || existing == QLatin1String("read-only"))
+        QVERIFY(Fixtures::writeFile(path, "keep me"));
+    if (existing == QLatin1String("read-only"))
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (existing == QLatin1String("link"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere.png")), path));
+    if (existing == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+
+    const QImage picture = Fixtures::photo(QSize(48, 48));
+    QString error;
+    bool exists = existing.isEmpty(); // the opposite of what it must become
+    const bool written = ImageFile::writeNew(picture, path, &error, &exists);
+    QCOMPARE(written, existing.isEmpty());
+    QCOMPARE(exists, !existing.isEmpty());
+    QCOMPARE(error.isEmpty(), written);
+    if (written)
+        QCOMPARE(QImage(path).convertToFormat(picture.format()), picture);
+    if (existing == QLatin1String("file") || existing == QLatin1String("read-only"))
+        QCOMPARE(Fixtures::readFile(path), QByteArray("keep me"));
+    if (existing == QLatin1String("link"))
+        QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                | QDir::NoDotAndDotDot),
+             QStringList {QStringLiteral("avatar-48.png")});
 }
 
 void TestImageFile::allocationLimit_data()

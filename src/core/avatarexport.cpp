@@ -292,11 +292,16 @@ int AvatarExport::exec() const
 
 QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) const
 {
+    const auto existing = [](const QString &target) {
+        return tr("\"%1\" exists already (--overwrite replaces it).").arg(target);
+    };
+    // Nothing is decoded for a photo whose avatars are there already; one that another process
+    // writes meanwhile is found when the file is put in place.
     if (!settings.overwrite) {
         for (int side : settings.sizes) {
             const QString target = targetPath(photo, side);
-            if (QFileInfo::exists(target))
-                return tr("\"%1\" exists already (--overwrite replaces it).").arg(target);
+            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+                return existing(target);
         }
     }
 
@@ -343,7 +348,13 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
                 ? decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 : PicturePyramid::averaged(decoded, within, size);
         const QString target = targetPath(photo, side);
-        if (!ImageFile::write(avatar, target, &error))
+        bool exists = false;
+        const bool written = settings.overwrite
+                ? ImageFile::write(avatar, target, &error)
+                : ImageFile::writeNew(avatar, target, &error, &exists);
+        if (exists)
+            return existing(target);
+        if (!written)
             return tr("\"%1\" could not be written: %2").arg(target, error);
     }
     return QString();
