@@ -113,8 +113,13 @@ private slots:
     void failedPhotoAmongGood();
     void existingFiles();
     void sameNameTwice();
+    void twoExportsAtOnce();
     void clipFollowsOrientation_data();
     void clipFollowsOrientation();
+    void reducedForEveryJpegName_data();
+    void reducedForEveryJpegName();
+    void cutJpegRefused_data();
+    void cutJpegRefused();
     void reducedReadStaysClose_data();
     void reducedReadStaysClose();
     void matchesWindowSave_data();
@@ -325,6 +330,58 @@ void TestExport::sameNameTwice()
     QCOMPARE(filesIn(out), QStringList {QStringLiteral("photo-16.png")});
 }
 
+// Two exports into one folder at the same time, of two photos with the same name: one of them
+// writes all its avatars and the other is told they exist, never a mix and never both.
+void TestExport::twoExportsAtOnce()
+{
+    const QString folder = dir.filePath(QStringLiteral("atonce"));
+    const QStringList photos {QStringLiteral("x/IMG_0001.jpg"), QStringLiteral("y/IMG_0001.jpg")};
+    QList<QImage> expected[2];
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/%1").arg(QChar(u'x' + i))));
+        const QString photo = folder + u'/' + photos[i];
+        QVERIFY(writeJpeg(photo, Reference::photo(QSize(2048, 1536), 20 + i)));
+        AvatarExport::Settings settings;
+        settings.folder = folder + QStringLiteral("/alone%1").arg(i);
+        settings.photos = {photo};
+        QVERIFY(QDir().mkpath(settings.folder));
+        QCOMPARE(AvatarExport(settings).exportPhoto(photo), QString());
+        for (int side : avatarSides)
+            expected[i] << QImage(settings.folder + QStringLiteral("/IMG_0001-%1.png").arg(side));
+    }
+
+    for (int round = 0; round < 3; ++round) {
+        const QString out = folder + QStringLiteral("/out");
+        QVERIFY(QDir(out).removeRecursively());
+        std::unique_ptr<QProcess> processes[2];
+        for (int i = 0; i < 2; ++i) {
+            processes[i] = std::make_unique<QProcess>();
+            processes[i]->setWorkingDirectory(folder);
+            processes[i]->start(QStringLiteral(ZAVRIX_PROGRAM),
+                                {QStringLiteral("--export"), out, photos[i]});
+        }
+        int winner = -1;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(processes[i]->waitForFinished(120000));
+            QCOMPARE(processes[i]->exitStatus(), QProcess::NormalExit);
+            const QString errors = QString::fromUtf8(processes[i]->readAllStandardError());
+            if (processes[i]->exitCode() == 0) {
+                QVERIFY2(winner < 0, "both exports wrote their avatars");
+                winner = i;
+                QCOMPARE(errors, QString());
+            } else {
+                QCOMPARE(processes[i]->exitCode(), 1);
+                QVERIFY2(errors.contains(QStringLiteral("exists already")), qPrintable(errors));
+            }
+        }
+        QVERIFY2(winner >= 0, "neither export wrote its avatars");
+        QCOMPARE(filesIn(out).size(), avatarSides.size());
+        for (int j = 0; j < avatarSides.size(); ++j)
+            QCOMPARE(QImage(out + QStringLiteral("/IMG_0001-%1.png").arg(avatarSides[j])),
+                     expected[winner][j]);
+    }
+}
+
 void TestExport::clipFollowsOrientation_data()
 {
     QTest::addColumn<int>("orientation");
@@ -358,6 +415,102 @@ void TestExport::clipFollowsOrientation()
                                                     Qt::SmoothTransformation);
     const Difference d = difference(halved, expected);
     QVERIFY2(d.mean <= 2, qPrintable(QString::number(d.mean)));
+}
+
+void TestExport::reducedForEveryJpegName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("phone, .jpg") << "IMG_20260614_101112.jpg";
+    QTest::newRow("camera, .JPG") << "DSC_0042.JPG";
+    QTest::newRow(".jpeg") << "holiday.jpeg";
+    QTest::newRow(".JPEG") << "scan.JPEG";
+    QTest::newRow("a suffix that names no format") << "download.jfif";
+    QTest::newRow("no suffix") << "photo";
+}
+
+// The reduced decode is what keeps the export fast and small: every JPEG gets it, whatever the
+// file is called, and --exact decodes the cut at full size.
+void TestExport::reducedForEveryJpegName()
+{
+    QFETCH(QString, name);
+    const QString folder = dir.filePath(QStringLiteral("names"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u'/' + name;
+    const QSize photoSize(2048, 1536);
+    QVERIFY(writeJpeg(path, Reference::photo(photoSize, 7)));
+    const QRect cut = AvatarExport::cutRect(photoSize, QRect());
+    QCOMPARE(AvatarExport::reduction(photoSize, cut, QSize(32, 32)), 8);
+
+    QImage avatars[2];
+    for (const bool exact : {false, true}) {
+        const QString out = folder + (exact ? QStringLiteral("/exact") : QStringLiteral("/fast"));
+        AvatarExport::Settings settings;
+        settings.folder = out;
+        settings.sizes = {32};
+        settings.exact = exact;
+        settings.photos = {path};
+        QVERIFY(QDir().mkpath(out));
+        QSize decoded;
+        QCOMPARE(AvatarExport(settings).exportPhoto(path, &decoded), QString());
+        QCOMPARE(decoded, exact ? cut.size() : cut.size() / 8);
+        const QStringList written = filesIn(out);
+        QCOMPARE(written.size(), 1);
+        avatars[exact] = QImage(out + u'/' + written.first());
+        QCOMPARE(avatars[exact].size(), QSize(32, 32));
+    }
+    VERIFY_CLOSE(avatars[false], avatars[true], name);
+}
+
+void TestExport::cutJpegRefused_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("exact");
+
+    // The file is cut in the middle rows: the top rows and the left columns lie beside them.
+    const QRect square;
+    const QRect top(0, 0, 2048, 256);
+    const QRect left(0, 0, 256, 1536);
+    for (const bool exact : {false, true}) {
+        const char *how = exact ? "exact" : "reduced";
+        QTest::addRow("centred square, %s", how) << square << exact;
+        QTest::addRow("top rows, %s", how) << top << exact;
+        QTest::addRow("left columns, %s", how) << left << exact;
+    }
+}
+
+// A photo cut short is refused with the reason the window gives, whichever part of it is
+// asked for, and nothing is written.
+void TestExport::cutJpegRefused()
+{
+    QFETCH(QRect, rect);
+    QFETCH(bool, exact);
+
+    const QString folder = dir.filePath(QStringLiteral("cut"));
+    const QString path = folder + QStringLiteral("/IMG_0007.jpg");
+    if (!QFileInfo::exists(path)) {
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray jpeg
+                = Fixtures::encode(Reference::photo(QSize(2048, 1536), 8), "jpeg", 90);
+        const qsizetype scan = jpeg.lastIndexOf("\xFF\xDA");
+        QVERIFY(scan > 0);
+        QVERIFY(Fixtures::writeFile(path, jpeg.left(scan + (jpeg.size() - scan) / 2)));
+    }
+    QString reason;
+    QVERIFY(ImageFile::read(path, &reason).isNull());
+    QVERIFY(!reason.isEmpty());
+
+    const QString out = folder + QStringLiteral("/out");
+    QVERIFY(QDir(out).removeRecursively());
+    AvatarExport::Settings settings;
+    settings.folder = out;
+    settings.sizes = {32};
+    settings.rect = rect;
+    settings.exact = exact;
+    settings.photos = {path};
+    QVERIFY(QDir().mkpath(out));
+    QCOMPARE(AvatarExport(settings).exportPhoto(path), reason);
+    QCOMPARE(filesIn(out), QStringList());
 }
 
 void TestExport::reducedReadStaysClose_data()

@@ -72,6 +72,8 @@ private slots:
     void cancelledRead_data();
     void cancelledRead();
     void threads();
+    void writeNew_data();
+    void writeNew();
     void allocationLimit_data();
     void allocationLimit();
     void realWorld_data();
@@ -285,7 +287,8 @@ void TestImageFile::jpegEnd_data()
 }
 
 // A JPEG opens without its final end marker when its scans are whole, and is refused when it
-// was cut inside a scan, also with the marker put back.
+// was cut inside a scan, also with the marker put back. Every read path decides alike: a clip
+// that lies beside the blocks where the file was cut, or a reduced read, is refused too.
 void TestImageFile::jpegEnd()
 {
     QFETCH(QByteArray, data);
@@ -300,6 +303,32 @@ void TestImageFile::jpegEnd()
         QCOMPARE(image.size(), QSize(160, 120));
     else
         QVERIFY(!error.isEmpty());
+
+    const struct
+    {
+        const char *name;
+        QRect clip;
+        QSize scaled;
+    } paths[] = {
+            {"top rows", QRect(0, 0, 160, 16), QSize()},
+            {"bottom rows", QRect(0, 104, 160, 16), QSize()},
+            {"left columns", QRect(0, 0, 32, 120), QSize()},
+            {"right columns", QRect(128, 0, 32, 120), QSize()},
+            {"halved", QRect(), QSize(80, 60)},
+            {"an eighth", QRect(), QSize(20, 15)},
+            {"top rows halved", QRect(0, 0, 160, 16), QSize(80, 8)},
+    };
+    for (const auto &read : paths) {
+        ReadOptions options;
+        options.clipRect = read.clip;
+        options.scaledSize = read.scaled;
+        QString reason;
+        const QImage part = ImageFile::read(path, &reason, options);
+        QVERIFY2(!part.isNull() == readable, read.name);
+        QVERIFY2(reason.isEmpty() == readable, read.name);
+        if (!readable)
+            QCOMPARE(reason, error);
+    }
 }
 
 void TestImageFile::uprightSize_data()
@@ -400,6 +429,50 @@ void TestImageFile::cancelledRead()
     cancelled = true;
     QVERIFY(ImageFile::read(path, &error, options).isNull());
     QVERIFY(!error.isEmpty());
+}
+
+void TestImageFile::writeNew_data()
+{
+    QTest::addColumn<QString>("existing"); // what has the name already: nothing, file, link, folder
+    QTest::newRow("free name") << QString();
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a read-only file") << "read-only";
+    QTest::newRow("a link to nothing") << "link";
+    QTest::newRow("a folder") << "folder";
+}
+
+// A name that is taken is never written over, whatever has it, and no temporary file stays.
+void TestImageFile::writeNew()
+{
+    QFETCH(QString, existing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("avatar-48.png"));
+    if (existing == QLatin1String("file") || existing == QLatin1String("read-only"))
+        QVERIFY(Fixtures::writeFile(path, "keep me"));
+    if (existing == QLatin1String("read-only"))
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (existing == QLatin1String("link"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere.png")), path));
+    if (existing == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+
+    const QImage picture = Fixtures::photo(QSize(48, 48));
+    QString error;
+    bool exists = existing.isEmpty(); // the opposite of what it must become
+    const bool written = ImageFile::writeNew(picture, path, &error, &exists);
+    QCOMPARE(written, existing.isEmpty());
+    QCOMPARE(exists, !existing.isEmpty());
+    QCOMPARE(error.isEmpty(), written);
+    if (written)
+        QCOMPARE(QImage(path).convertToFormat(picture.format()), picture);
+    if (existing == QLatin1String("file") || existing == QLatin1String("read-only"))
+        QCOMPARE(Fixtures::readFile(path), QByteArray("keep me"));
+    if (existing == QLatin1String("link"))
+        QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                | QDir::NoDotAndDotDot),
+             QStringList {QStringLiteral("avatar-48.png")});
 }
 
 void TestImageFile::allocationLimit_data()

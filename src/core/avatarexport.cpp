@@ -294,13 +294,18 @@ int AvatarExport::exec() const
     return report.anyFailed() ? SomeFailed : AllWritten;
 }
 
-QString AvatarExport::exportPhoto(const QString &photo) const
+QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) const
 {
+    const auto existing = [](const QString &target) {
+        return tr("\"%1\" exists already (--overwrite replaces it).").arg(target);
+    };
+    // Nothing is decoded for a photo whose avatars are there already; one that another process
+    // writes meanwhile is found when the file is put in place.
     if (!settings.overwrite) {
         for (int side : settings.sizes) {
             const QString target = targetPath(photo, side);
-            if (QFileInfo::exists(target))
-                return tr("\"%1\" exists already (--overwrite replaces it).").arg(target);
+            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+                return existing(target);
         }
     }
 
@@ -319,8 +324,8 @@ QString AvatarExport::exportPhoto(const QString &photo) const
             largest = largest.expandedTo(avatarSize(rect.size(), side));
         // A clip decoded at full size has the very pixels of the whole picture, while a lossy
         // or one-bit format would make the small differences of a reduced one larger.
-        const bool reducible
-                = !settings.exact && losslessFormats.contains(settings.format) && format == "jpeg";
+        const bool reducible = !settings.exact && losslessFormats.contains(settings.format)
+                && ImageFile::isJpeg(format);
         const int by = reducible ? reduction(upright, rect, largest) : 1;
         const QRect blocks = onBlocks(rect, by);
         ImageFile::ReadOptions options;
@@ -330,6 +335,8 @@ QString AvatarExport::exportPhoto(const QString &photo) const
         decoded = ImageFile::read(photo, &error, options);
         if (decoded.isNull())
             return error;
+        if (decodedSize)
+            *decodedSize = decoded.size();
         within = QRectF(QPointF(rect.topLeft() - blocks.topLeft()) / by, QSizeF(rect.size()) / by);
     }
     if (rect.isEmpty())
@@ -345,7 +352,13 @@ QString AvatarExport::exportPhoto(const QString &photo) const
                 ? decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 : PicturePyramid::averaged(decoded, within, size);
         const QString target = targetPath(photo, side);
-        if (!ImageFile::write(avatar, target, &error))
+        bool exists = false;
+        const bool written = settings.overwrite
+                ? ImageFile::write(avatar, target, &error)
+                : ImageFile::writeNew(avatar, target, &error, &exists);
+        if (exists)
+            return existing(target);
+        if (!written)
             return tr("\"%1\" could not be written: %2").arg(target, error);
     }
     return QString();

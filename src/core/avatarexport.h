@@ -47,7 +47,9 @@ public:
     // Writes every photo, as many at a time as there are cores; returns a Result.
     int exec() const;
     // Writes the avatars of one photo; an empty string, or why they could not be written.
-    QString exportPhoto(const QString &photo) const;
+    // `decoded` gets the size the part of the photo around the cut was decoded at, which is
+    // smaller than the cut where the photo was reduced while it was decoded.
+    QString exportPhoto(const QString &photo, QSize *decoded = nullptr) const;
 
     // The part of a picture of `upright` size that `requested` (empty: the largest centred
     // square) cuts out, as the window's cut is clipped to the picture.

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagecheck.h"
 
+#include "imagefile.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QIODevice>
@@ -131,11 +133,6 @@ bool skipGifSubBlocks(ByteReader &in)
         if (!in.skip(size))
             return false;
     }
-}
-
-bool isJpeg(const QByteArray &format)
-{
-    return format == "jpeg" || format == "jpg";
 }
 
 // Follows BMP run-length codes as Qt's reader does: the picture is whole when the end-of-bitmap
@@ -502,7 +499,7 @@ QString refusal(QImageReader &reader, JpegLayout *layout)
         return QString();
     const QByteArray format = reader.format();
     const QString cut = tr("the file ends before the picture does");
-    if (isJpeg(format)) {
+    if (ImageFile::isJpeg(format)) {
         const JpegLayout walked = jpegLayout(device);
         if (layout)
             *layout = walked;

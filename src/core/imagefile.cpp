@@ -6,11 +6,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -76,11 +79,6 @@ const QList<QByteArray> &vouched()
         return found;
     }();
     return formats;
-}
-
-bool isJpeg(const QByteArray &format)
-{
-    return format == "jpeg" || format == "jpg";
 }
 
 using Transformations = QImageIOHandler::Transformations;
@@ -274,6 +272,30 @@ private:
     const std::atomic<bool> *cancelled;
 };
 
+// Whether a JPEG file without an end marker holds its whole last scan: decoded as it is
+// (`asItIs`, when that is at hand) and again with other data and an end marker after it, the
+// picture stays the same.
+bool endsWhole(const QByteArray &bytes, const QByteArray &format, QImage asItIs,
+               const std::atomic<bool> *cancelled)
+{
+    const auto decoded = [&format, cancelled](const QByteArray &content) {
+        QByteArray copy = content;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAutoTransform(false);
+        if (cancelled && cancelled->load())
+            return QImage();
+        return reader.read();
+    };
+    if (asItIs.isNull())
+        asItIs = decoded(bytes);
+    QByteArray padded = bytes;
+    padded.append(QByteArray(1024, char(0x55)));
+    padded.append("\xFF\xD9", 2);
+    return !asItIs.isNull() && decoded(padded) == asItIs;
+}
+
 // What the checks find goes to `size` and `format`; the picture is decoded only when it has at
 // most `maxPixels` upright pixels (any number when negative). `bytes` are the whole file unless
 // `wholeFile` is false: then they are its first bytes, only the header is checked, and nothing
@@ -350,21 +372,16 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
     }
     // Without its end marker a JPEG may have been cut inside a scan, where the decoder makes up
     // the missing data. Other data after the end then changes the picture; after whole scans
-    // the decoder skips it.
+    // the decoder skips it. The whole picture is compared, at full size: a clip may lie beside
+    // the blocks the cut falls in, and a reduced picture leaves out the fine detail of a cut
+    // refinement scan.
     if (!checked.jpegEnded) {
-        QByteArray padded = bytes;
-        padded.append(QByteArray(1024, char(0x55)));
-        padded.append("\xFF\xD9", 2);
-        QBuffer other(&padded);
-        other.open(QIODevice::ReadOnly);
-        QImageReader again(&other, checked.format);
-        again.setAutoTransform(false);
-        if (!clip.isEmpty())
-            again.setClipRect(clip);
-        if (!scaled.isEmpty())
-            again.setScaledSize(scaled);
-        if (again.read() != image) {
-            fail(error, tr("the file ends before the picture does"));
+        const bool plain = clip.isEmpty() && scaled.isEmpty();
+        if (!endsWhole(bytes, checked.format, plain ? image : QImage(), options.cancelled)) {
+            const bool cancelled = options.cancelled && options.cancelled->load();
+            fail(error,
+                 cancelled ? QStringLiteral("cancelled")
+                           : tr("the file ends before the picture does"));
             return QImage();
         }
     }
@@ -449,6 +466,12 @@ bool readStart(const QString &path, QByteArray *bytes, bool *whole, QSize *size,
     return true;
 }
 } // namespace
+
+bool isJpeg(const QByteArray &format)
+{
+    return format.compare("jpeg", Qt::CaseInsensitive) == 0
+            || format.compare("jpg", Qt::CaseInsensitive) == 0;
+}
 
 QImage read(const QString &path, QString *error)
 {
@@ -600,7 +623,10 @@ bool writeInPlace(const QByteArray &bytes, const QString &fileName, QString *err
 }
 } // namespace
 
-bool write(const QImage &image, const QString &fileName, QString *error)
+namespace {
+// The picture encoded in the format the suffix of `fileName` names, once it is known to read
+// back as a picture of the same size.
+bool encode(const QImage &image, const QString &fileName, QByteArray *encoded, QString *error)
 {
     setUp();
     if (image.isNull())
@@ -610,20 +636,7 @@ bool write(const QImage &image, const QString &fileName, QString *error)
         return fail(error,
                     tr("\"%1\" is not a picture format that can be written")
                             .arg(QFileInfo(fileName).suffix()));
-
-    // QSaveFile would put a new file in place of a read-only one or of a pipe or device; root
-    // passes every access check, so the permission bits are looked at as well.
-    const QFileInfo target(fileName);
-    if (target.exists() && !target.isFile())
-        return fail(error, tr("\"%1\" is not a regular file").arg(target.fileName()));
-    constexpr QFile::Permissions anyWrite
-            = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (target.exists() && (!target.isWritable() || !(target.permissions() & anyWrite)))
-        return fail(error, tr("\"%1\" is read-only").arg(target.fileName()));
-
-    // Encode first, so that nothing touches the disk unless there is a whole picture to write.
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
+    QBuffer buffer(encoded);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(image))
@@ -637,6 +650,63 @@ bool write(const QImage &image, const QString &fileName, QString *error)
         return fail(error,
                     tr("the %1 format cannot hold this picture")
                             .arg(QString::fromLatin1(format).toUpper()));
+    return true;
+}
+
+// A new file beside `fileName` that no other process has opened, with the permissions a new
+// file gets; -1 when the folder takes none.
+int createTemporary(const QString &fileName, QByteArray *name, QString *error)
+{
+    const QFileInfo target(fileName);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = QFile::encodeName(target.dir().filePath(
+                QStringLiteral(".%1.%2")
+                        .arg(target.fileName())
+                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0)
+                fail(error, qt_error_string(errno));
+            return fd;
+        }
+    }
+    fail(error, qt_error_string(EEXIST));
+    return -1;
+}
+
+// Gives the finished temporary file `from` the name `to` unless a file has that name; false
+// with `exists` set when one has, false with `error` filled on any other failure.
+bool linkNew(const QByteArray &from, const QByteArray &to, bool *exists, QString *error)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // File systems that cannot rename without replacing can mostly make a second name.
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::link(from.constData(), to.constData()) == 0)
+            return true;
+    }
+    if (errno == EEXIST)
+        *exists = true;
+    return fail(error, qt_error_string(errno));
+}
+} // namespace
+
+bool write(const QImage &image, const QString &fileName, QString *error)
+{
+    // QSaveFile would put a new file in place of a read-only one or of a pipe or device; root
+    // passes every access check, so the permission bits are looked at as well.
+    const QFileInfo target(fileName);
+    if (target.exists() && !target.isFile())
+        return fail(error, tr("\"%1\" is not a regular file").arg(target.fileName()));
+    constexpr QFile::Permissions anyWrite
+            = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (target.exists() && (!target.isWritable() || !(target.permissions() & anyWrite)))
+        return fail(error, tr("\"%1\" is read-only").arg(target.fileName()));
+
+    // Encode first, so that nothing touches the disk unless there is a whole picture to write.
+    QByteArray encoded;
+    if (!encode(image, fileName, &encoded, error))
+        return false;
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -655,6 +725,34 @@ bool write(const QImage &image, const QString &fileName, QString *error)
     if (!file.commit())
         return fail(error, file.errorString());
     return true;
+}
+
+bool writeNew(const QImage &image, const QString &fileName, QString *error, bool *exists)
+{
+    bool taken = false;
+    if (!exists)
+        exists = &taken;
+    *exists = false;
+    if (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink()) {
+        *exists = true;
+        return fail(error, qt_error_string(EEXIST));
+    }
+    QByteArray encoded;
+    if (!encode(image, fileName, &encoded, error))
+        return false;
+
+    // The whole file is written under a name of its own first and then linked to its name, so
+    // that nobody sees it half-written and a failure leaves nothing behind.
+    QByteArray temporary;
+    const int fd = createTemporary(fileName, &temporary, error);
+    if (fd < 0)
+        return false;
+    const auto removeTemporary = qScopeGuard([&temporary] { ::unlink(temporary.constData()); });
+    const bool written = writeAll(fd, encoded, error)
+            && (::fsync(fd) == 0 || fail(error, qt_error_string(errno)));
+    if (::close(fd) != 0 && written)
+        return fail(error, qt_error_string(errno));
+    return written && linkNew(temporary, QFile::encodeName(fileName), exists, error);
 }
 
 } // namespace ImageFile

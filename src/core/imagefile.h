@@ -58,6 +58,10 @@ QSize headerSize(const QString &path, QString *error = nullptr, QByteArray *form
 QImage readIfAtMost(const QString &path, qint64 maxPixels, QSize *size, QByteArray *format,
                     QString *error = nullptr);
 
+// Whether `format`, a format name as QImageReader reports it ("jpeg" or "jpg", in any case),
+// is JPEG: the one answer for every part of the tool that treats JPEG files their own way.
+bool isJpeg(const QByteArray &format);
+
 // The formats that are read (lower case, as QImageReader names them): those whose files can be
 // checked to hold the whole picture they declare before they are decoded.
 QStringList readableFormats();
@@ -75,5 +79,10 @@ QString openFilter(const QString &named);
 // An existing file that is read-only or not a regular file is refused, even for root. Writing
 // past the file-size limit is an ordinary error (the signal it raises is ignored).
 bool write(const QImage &image, const QString &fileName, QString *error = nullptr);
+// As write(), but never replaces a file: the finished file takes the name only if no file has
+// it at that moment, so that another process writing the same name at the same time is never
+// overwritten. Where the name is taken, nothing is written and `exists` is set.
+bool writeNew(const QImage &image, const QString &fileName, QString *error = nullptr,
+              bool *exists = nullptr);
 
 } // namespace ImageFile

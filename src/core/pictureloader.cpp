@@ -78,7 +78,7 @@ QSize PictureLoader::reducedSize(const QByteArray &format, const QSize &size, co
     if (need.isEmpty() || size.isEmpty() || need.width() * 2 > size.width()
         || need.height() * 2 > size.height())
         return QSize();
-    if (format != "jpeg")
+    if (!ImageFile::isJpeg(format))
         return need;
     // libjpeg decodes at 1/2, 1/4 and 1/8 by scaling the DCT, rounding each side up; asked for
     // exactly that size Qt's reader scales no further.
