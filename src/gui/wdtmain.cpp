@@ -378,15 +378,28 @@ ImageWidget *WdtMain::previewUnderPointer() const
     return nullptr;
 }
 
-QString WdtMain::avatarStem(ImageWidget *preview) const
+QString WdtMain::avatarStem(ImageWidget *preview)
 {
+    const QString photo = photoFile();
     if (preview->windowTitle() == QLatin1String("free")) {
         const QSize size = imgMain->selectionSize();
-        return AvatarFiles::stem(currentFile,
+        return AvatarFiles::stem(photo,
                                  QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
     }
     // An avatar preview is fixed at its size, its minimum.
-    return AvatarFiles::stem(currentFile, QString::number(preview->minimumWidth()));
+    return AvatarFiles::stem(photo, QString::number(preview->minimumWidth()));
+}
+
+QString WdtMain::photoFile()
+{
+    if (!decoding.isNull()) {
+        // Takes the whole picture, as the save that asks will; a failure leaves the photo
+        // before on show.
+        imgMain->pixmap();
+        const PictureDecode decode = decoding;
+        sltPictureArrived(decode);
+    }
+    return shownFile;
 }
 
 QPixmap WdtMain::savedPicture(ImageWidget *preview) const
@@ -407,8 +420,8 @@ void WdtMain::rememberSaveFolder(const QString &fileName)
 
 QString WdtMain::askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite)
 {
-    const QString start = AvatarFiles::firstFolder({QSettings().value(lastSaveFolderKey).toString(),
-                                                    AvatarFiles::photoFolder(currentFile)});
+    const QString start = AvatarFiles::firstFolder(
+            {QSettings().value(lastSaveFolderKey).toString(), AvatarFiles::photoFolder(shownFile)});
     QFileDialog dialog(this, caption, start,
                        tr("PNG Portable Network Graphics(*.png);;BMP Windows Bitmap(*.bmp);;"
                           "JPG Joint Photographic Experts Group(*.jpg);;"
@@ -453,7 +466,7 @@ void WdtMain::saveAllSizes()
 {
     const QString caption = tr("save all avatar sizes");
     const QString chosen
-            = askSaveName(caption, AvatarFiles::stem(currentFile, QStringLiteral("avatar")), false);
+            = askSaveName(caption, AvatarFiles::stem(photoFile(), QStringLiteral("avatar")), false);
     if (chosen.isEmpty())
         return;
     const QStringList names = AvatarFiles::setNames(chosen, {48, 56, 73, 128});
@@ -579,6 +592,7 @@ void WdtMain::openImage(const QString &path)
     if (!decoding.isNull() && !decoding.failed() && imgMain->showsCurrentPicture()) {
         shownTitle = windowTitle();
         shownLabel = lblSize->text();
+        shownFile = decoding.path();
     }
     // Decoding a picture up to onTheSpotPixels costs about what a reduced decode, the hand-over
     // and a second repaint would, so it is decoded here, from the same read that checked it.
@@ -587,7 +601,11 @@ void WdtMain::openImage(const QString &path)
     QByteArray format;
     const QImage small = ImageFile::readIfAtMost(path, onTheSpotPixels, &size, &format, &error);
     const bool large = size.isValid() && qint64(size.width()) * size.height() > onTheSpotPixels;
-    if (!large && small.isNull()) {
+    // A photo whose reduced picture could be shown but whose whole one would be refused could
+    // not be saved: it is refused now, like any picture that cannot be read.
+    if (large)
+        error = PictureLoader::refusal(size);
+    if ((!large && small.isNull()) || (large && !error.isEmpty())) {
         qWarning("Cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(error));
     } else if (!large) {
         loader->cancel();
@@ -596,6 +614,7 @@ void WdtMain::openImage(const QString &path)
         for (ImageWidget *canvas : canvases())
             canvas->setPixmap(picture);
         showLoaded(path, picture.size());
+        shownFile = path;
         shownTitle = windowTitle();
         shownLabel = lblSize->text();
     } else {
@@ -637,6 +656,7 @@ void WdtMain::sltPictureArrived(const PictureDecode &decode)
     }
     shownTitle = windowTitle();
     shownLabel = lblSize->text();
+    shownFile = decode.path();
     if (decode.isFinished()) {
         decoding = PictureDecode();
         return;
@@ -684,7 +704,7 @@ void WdtMain::sltImgClickOpen(ImageWidget *)
 {
     QSettings settings;
     const QString start = AvatarFiles::firstFolder(
-            {AvatarFiles::photoFolder(currentFile), settings.value(lastOpenFolderKey).toString()});
+            {AvatarFiles::photoFolder(shownFile), settings.value(lastOpenFolderKey).toString()});
     const QString fileName = QFileDialog::getOpenFileName(
             this, tr("open an image file"), start,
             ImageFile::openFilter(

@@ -36,6 +36,8 @@ public:
     // The sample photo shown at start-up, chosen by the seconds of the start time.
     static QString samplePath(int second);
     QString currentFileName() const { return currentFile; }
+    // The photo on the canvases, which saves, drags and the open dialog are named after.
+    QString shownFileName() const { return shownFile; }
     QStringList imageFiles() const { return fileList; }
     const ImageFolder &imageFolder() const { return folder; }
     // Pictures up to this many pixels are decoded on the spot; larger ones in the background,
@@ -95,7 +97,10 @@ private:
     void restoreSettings();
     void setUpAvatarActions();
     QString askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite);
-    QString avatarStem(ImageWidget *preview) const;
+    QString avatarStem(ImageWidget *preview);
+    // The photo on show, once a decode under way has come to the canvases or failed: what a
+    // save is named after must be the photo whose picture it writes.
+    QString photoFile();
     QPixmap savedPicture(ImageWidget *preview) const;
     ImageWidget *previewUnderPointer() const;
     void rememberSaveFolder(const QString &fileName);
@@ -116,6 +121,8 @@ private:
     QString titleText;
     QStringList fileList;
     QString currentFile;
+    // Set only when a photo is really shown; currentFile also names one that failed to load.
+    QString shownFile;
     ImageFolder folder;
     // Ctrl is held: a Shift pressed now belongs to Ctrl+Shift+arrows. Tracked from the keys,
     // since a Shift pressed first does not carry the Ctrl pressed after it.
