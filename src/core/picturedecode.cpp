@@ -139,6 +139,14 @@ bool PictureDecode::isFinished() const
     return state->wholeStage == State::Stage::Done;
 }
 
+bool PictureDecode::isDecodingWhole() const
+{
+    if (!state)
+        return false;
+    std::lock_guard lock(state->mutex);
+    return state->wholeStage == State::Stage::Running;
+}
+
 bool PictureDecode::failed(QString *error) const
 {
     if (!state)

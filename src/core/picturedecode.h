@@ -38,6 +38,8 @@ public:
     bool reducedDone() const;
     // The whole picture has been decoded, or its decode has failed.
     bool isFinished() const;
+    // A thread is decoding the whole picture now.
+    bool isDecodingWhole() const;
     // The decode failed; `error` says why.
     bool failed(QString *error = nullptr) const;
     // The whole picture. Waits for a decode under way; one that no thread has begun is decoded
