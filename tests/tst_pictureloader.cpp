@@ -6,6 +6,9 @@
 #include "picturedecode.h"
 #include "pictureloader.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,12 +16,64 @@
 
 #include <memory>
 
+#include <atomic>
+#include <cstdio>
+#include <utility>
+
 namespace {
 QImage rgb(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
 }
+
+// What the image readers print, from any thread, once the tool's own handling has had its say.
+QMutex printedMutex;
+QStringList printed;
+QtMessageHandler testHandler = nullptr;
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrncmp(context.category, "qt.gui.imageio", 14) == 0) {
+        QMutexLocker lock(&printedMutex);
+        printed << message;
+    }
+    testHandler(type, context, message);
+}
+QStringList takePrinted()
+{
+    QMutexLocker lock(&printedMutex);
+    return std::exchange(printed, {});
+}
+
+// A replacement for the file at `path` that a check of size and modification time cannot tell
+// from it: `bytes` padded or the file padded to one length, the old modification time put back.
+enum class Replace { NewerTime, Renamed, InPlace };
+bool replaceKeepingStamp(const QString &path, QByteArray bytes, Replace how)
+{
+    QByteArray old = Fixtures::readFile(path);
+    // Bytes after the end-of-image marker are no part of the picture.
+    if (old.size() < bytes.size()) {
+        old.append(QByteArray(bytes.size() - old.size(), '\0'));
+        if (!Fixtures::writeFile(path, old))
+            return false;
+    }
+    bytes.append(QByteArray(old.size() - bytes.size(), '\0'));
+    const QDateTime modified = QFileInfo(path).lastModified();
+    const QString target = how == Replace::Renamed ? path + QStringLiteral(".new") : path;
+    if (!Fixtures::writeFile(target, bytes))
+        return false;
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite)
+        || !file.setFileTime(how == Replace::NewerTime ? modified.addSecs(5) : modified,
+                             QFileDevice::FileModificationTime))
+        return false;
+    file.close();
+    return how != Replace::Renamed
+            || std::rename(QFile::encodeName(target).constData(),
+                           QFile::encodeName(path).constData())
+            == 0;
+}
 } // namespace
+Q_DECLARE_METATYPE(Replace)
 
 class TestPictureLoader : public QObject
 {
@@ -39,6 +94,12 @@ private slots:
     void decodesAhead();
     void failureIsReported();
     void destroyedWhileDecoding();
+    void oneReadForBoth_data();
+    void oneReadForBoth();
+    void stopsWhenNotWanted_data();
+    void stopsWhenNotWanted();
+    void quietOnGoodFiles_data();
+    void quietOnGoodFiles();
 
 private:
     QString photoPath(int index) const;
@@ -54,6 +115,8 @@ QString TestPictureLoader::photoPath(int index) const
 
 void TestPictureLoader::initTestCase()
 {
+    // Before the first read, so that what the reads let through reaches collect().
+    testHandler = qInstallMessageHandler(collect);
     QVERIFY(dir.isValid());
     // Large enough to be reduced at 1/4 for a 400x300 canvas.
     for (int i = 0; i < 5; ++i) {
@@ -232,8 +295,11 @@ void TestPictureLoader::foldsQuickLoads()
 void TestPictureLoader::decodesAhead_data()
 {
     QTest::addColumn<bool>("changed");
-    QTest::newRow("file as it was") << false;
-    QTest::newRow("file changed since") << true;
+    QTest::addColumn<Replace>("how");
+    QTest::newRow("file as it was") << false << Replace::NewerTime;
+    QTest::newRow("file changed since") << true << Replace::NewerTime;
+    QTest::newRow("another put in its place, same size and time") << true << Replace::Renamed;
+    QTest::newRow("rewritten in place, same size and time") << true << Replace::InPlace;
 }
 
 // The reduced picture of the next one is there at the step onto it, before any event, unless
@@ -252,11 +318,13 @@ void TestPictureLoader::decodesAhead()
         Fixtures::writeFile(photoPath(1), Fixtures::encode(photos.at(1), "jpeg", 90));
     });
     if (changed) {
-        QVERIFY(Fixtures::writeFile(photoPath(1), Fixtures::encode(photos.at(4), "jpeg", 90)));
-        QFile file(photoPath(1));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
-                                 QFileDevice::FileModificationTime));
+        QFETCH(Replace, how);
+        const qint64 size = QFileInfo(photoPath(1)).size();
+        QVERIFY(replaceKeepingStamp(photoPath(1), Fixtures::encode(photos.at(4), "jpeg", 90), how));
+        if (how != Replace::NewerTime)
+            QCOMPARE(QFileInfo(photoPath(1)).size(), size);
+        QCOMPARE(rgb(ImageFile::read(photoPath(1))),
+                 rgb(ImageFile::read(photoPath(4)))); // same pixels as the replacement
     }
     const PictureDecode next
             = loader.load(photoPath(1), QSize(1600, 1200), "jpeg", QSize(200, 150));
@@ -291,6 +359,120 @@ void TestPictureLoader::destroyedWhileDecoding()
     QCoreApplication::processEvents();
     // The decode itself outlives the loader and still gives its picture.
     QCOMPARE(rgb(decode.picture()), rgb(ImageFile::read(photoPath(2))));
+}
+
+void TestPictureLoader::oneReadForBoth_data()
+{
+    QTest::addColumn<Replace>("how");
+    QTest::newRow("another put in its place") << Replace::Renamed;
+    QTest::newRow("rewritten in place") << Replace::InPlace;
+}
+
+// The file replaced between the reduced and the whole decode: the whole picture is still the
+// one the reduced picture showed, from the one read of the file.
+void TestPictureLoader::oneReadForBoth()
+{
+    QFETCH(Replace, how);
+    const QString path = dir.filePath(QStringLiteral("both.jpg"));
+    QVERIFY(Fixtures::writeFile(path, Fixtures::encode(photos.at(2), "jpeg", 90)));
+    const QImage before = rgb(ImageFile::read(path));
+    const PictureDecode decode(path, QSize(1600, 1200), QSize(400, 300), QSize(400, 300));
+    decode.decodeReduced();
+    QVERIFY(decode.hasReduced());
+    QVERIFY(replaceKeepingStamp(path, Fixtures::encode(photos.at(3), "jpeg", 90), how));
+    QVERIFY(rgb(ImageFile::read(path)) != before);
+    QString error;
+    QCOMPARE(rgb(decode.picture(&error)), before);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestPictureLoader::stopsWhenNotWanted_data()
+{
+    QTest::addColumn<bool>("destroyLoader");
+    QTest::newRow("loader destroyed, as at quitting") << true;
+    QTest::newRow("another photo asked for") << false;
+}
+
+// A whole decode nobody waits for any more stops part-way instead of running to its end; the
+// picture can still be had from it by asking.
+void TestPictureLoader::stopsWhenNotWanted()
+{
+    QFETCH(bool, destroyLoader);
+    takePrinted();
+    const QString path = dir.filePath(QStringLiteral("large.jpg"));
+    const QSize size(6000, 4000);
+    if (!QFileInfo::exists(path))
+        QVERIFY(Fixtures::writeFile(path, Fixtures::encode(Fixtures::photo(size, 9), "jpeg", 95)));
+    auto loader = std::make_unique<PictureLoader>();
+    QSignalSpy decoded(loader.get(), &PictureLoader::sigDecoded);
+    const PictureDecode decode = loader->load(path, size, "jpeg", QSize(300, 200));
+    QTRY_VERIFY_WITH_TIMEOUT(decode.isDecodingWhole() || decode.isFinished(), 20000);
+    QVERIFY2(!decode.isFinished(), "the whole decode ended before it could be stopped");
+    if (destroyLoader) {
+        loader.reset();
+        QVERIFY(!decode.isFinished());
+    } else {
+        const PictureDecode next
+                = loader->load(photoPath(0), QSize(1600, 1200), "jpeg", QSize(400, 300));
+        QTRY_COMPARE_WITH_TIMEOUT(decoded.size(), 1, 20000);
+        QVERIFY(decoded.first().first().value<PictureDecode>().isSameAs(next));
+        QTRY_VERIFY(!loader->isBusy());
+        QVERIFY(!decode.isFinished());
+    }
+    QVERIFY(!decode.failed());
+    QCOMPARE(rgb(decode.picture()), rgb(ImageFile::read(path)));
+    // The decode stopped part-way says nothing about the end of data it met.
+    const QStringList lines = takePrinted();
+    QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'\n')));
+}
+
+void TestPictureLoader::quietOnGoodFiles_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("metadata past the first bytes read") << "metadata";
+    QTest::newRow("decode stopped part-way") << "stopped";
+}
+
+// A good file prints nothing, however it is read and however the read ends.
+void TestPictureLoader::quietOnGoodFiles()
+{
+    QFETCH(QString, what);
+    takePrinted();
+    if (what == QLatin1String("metadata")) {
+        // A phone's photo with a large preview and maker notes ahead of its picture.
+        QByteArray jpeg = Fixtures::encode(photos.at(0), "jpeg", 90);
+        QByteArray segments;
+        for (int i = 0; i < 6; ++i) {
+            segments += QByteArray("\xFF\xE9\xFF\xFF", 4);
+            segments += QByteArray(0xFFFF - 2, char('a' + i));
+        }
+        jpeg.insert(2, segments);
+        const QString path = dir.filePath(QStringLiteral("metadata.jpg"));
+        QVERIFY(Fixtures::writeFile(path, jpeg));
+        QVERIFY(jpeg.size() > 3 * (256 << 10));
+        QByteArray format;
+        QCOMPARE(ImageFile::headerSize(path, nullptr, &format), QSize(1600, 1200));
+        QSize size;
+        QVERIFY(ImageFile::readIfAtMost(path, 1000, &size, &format).isNull());
+        QCOMPARE(size, QSize(1600, 1200));
+        QCOMPARE(rgb(ImageFile::read(path)), rgb(ImageFile::read(photoPath(0))));
+    } else {
+        std::atomic<bool> cancelled {false};
+        ImageFile::ReadOptions options;
+        options.cancelled = &cancelled;
+        const QString path = dir.filePath(QStringLiteral("photo0.jpg"));
+        QByteArray bytes;
+        FileStamp stamp;
+        QVERIFY(ImageFile::readBytes(path, &bytes, &stamp));
+        QVERIFY(stamp == FileStamp::of(path));
+        // Cancelled before it begins: the decoder meets the end of its data at once.
+        cancelled = true;
+        QString error;
+        QVERIFY(ImageFile::read(bytes, path, &error, options).isNull());
+        QVERIFY(!error.isEmpty());
+    }
+    const QStringList lines = takePrinted();
+    QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'\n')));
 }
 
 QTEST_MAIN(TestPictureLoader)

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 const QString titlePrefix = QStringLiteral(" Zavrix 1.0 >> ");
 
@@ -122,6 +124,8 @@ private slots:
     void openFailure_data();
     void openFailure();
     void largeInBackground();
+    void refusedPhoto_data();
+    void refusedPhoto();
     void folderList();
     void stepping_data();
     void stepping();
@@ -559,6 +563,63 @@ void TestWdtMain::openFailure()
         QVERIFY2(canvas(window, it.key())->pixmap().cacheKey() == it.value(), qPrintable(it.key()));
     QCOMPARE(window.currentFileName(), path);
     QCOMPARE(window.imageFiles(), photos(at(QStringLiteral("photos"))));
+}
+
+void TestWdtMain::refusedPhoto_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("askAtOnce");
+    const QByteArray whole = Fixtures::encode(Fixtures::photo(QSize(2400, 1600), 3), "jpeg", 90);
+    // A valid header and half the file: only decoding it in the background finds it out.
+    const QByteArray cut = whole.left(whole.size() / 2);
+    // Fine reduced, over the allocation limit whole.
+    const QByteArray huge = Fixtures::flatJpeg(QSize(20000, 15000));
+    QTest::newRow("cut photo, named after the failure") << cut << false;
+    QTest::newRow("cut photo, named at once") << cut << true;
+    QTest::newRow("whole picture too large, named after the failure") << huge << false;
+    QTest::newRow("whole picture too large, named at once") << huge << true;
+}
+
+// A photo that is refused leaves everything named after the photo as it was: the title, and the
+// names of saves and drags, which follow the photo whose picture they write.
+void TestWdtMain::refusedPhoto()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, askAtOnce);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString good = folder.filePath(QStringLiteral("1.jpg"));
+    const QString refused = folder.filePath(QStringLiteral("2.jpg"));
+    QVERIFY(Fixtures::writeFile(
+            good, Fixtures::encode(Fixtures::photo(QSize(2400, 1600), 1), "jpeg", 90)));
+    QVERIFY(Fixtures::writeFile(refused, content));
+
+    WdtMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ImageWidget *imgMain = canvas(window, QStringLiteral("imgMain"));
+    window.openImage(good);
+    const QImage picture = imgMain->pixmap().toImage();
+    QTRY_COMPARE(window.shownFileName(), good);
+    const QString title = window.windowTitle();
+    const QString label = sizeLabel(window)->text();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(refused)));
+    window.nextImage();
+    QCOMPARE(window.currentFileName(), refused);
+    if (!askAtOnce)
+        QTRY_COMPARE(window.windowTitle(), title);
+    ImageWidget *img48 = canvas(window, QStringLiteral("img48"));
+    const std::unique_ptr<QMimeData> data(window.dragData(img48));
+    QCOMPARE(QFileInfo(data->urls().value(0).toLocalFile()).fileName(), QStringLiteral("1-48.png"));
+    QCOMPARE(window.shownFileName(), good);
+    QCOMPARE(window.windowTitle(), title);
+    QCOMPARE(sizeLabel(window)->text(), label);
+    QCOMPARE(imgMain->pixmap().toImage(), picture);
+    // What the drag carries is the photo it is named after.
+    QCOMPARE(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32),
+             img48->scaledPixmap().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(imgMain->pixmap().toImage(), picture);
 }
 
 // Name order ignoring case; the text file, the folder named like a picture and the named

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagefile.h"
 
+#include "filestamp.h"
 #include "imagecheck.h"
 
 #include <QBuffer>
@@ -48,6 +49,10 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
+void quietWhenCancelled(QtMsgType type, const QMessageLogContext &context, const QString &message);
+// The handler that was in place before quietWhenCancelled() and that it hands messages on to.
+QtMessageHandler nextHandler = nullptr;
+
 // Qt's limit is one number for the whole process; it is set once, before the first reader.
 void setUp()
 {
@@ -56,6 +61,7 @@ void setUp()
         QImageReader::setAllocationLimit(allocationLimitMiB);
         // A write past the file-size limit then fails with EFBIG instead of ending the process.
         std::signal(SIGXFSZ, SIG_IGN);
+        nextHandler = qInstallMessageHandler(quietWhenCancelled);
     });
 }
 
@@ -239,6 +245,20 @@ bool tooLarge(const QSize &size, int copies)
     return qint64(size.width()) * size.height() * 4 * copies > limitBytes;
 }
 
+// The decoder of a read that has been cancelled meets the end of its data inside the picture
+// and says so ("Corrupt JPEG data: premature end of data segment"); nobody wants that picture,
+// nor the warning. Set, on its thread, while a cancellable read decodes.
+thread_local const std::atomic<bool> *decodingCancellable = nullptr;
+
+void quietWhenCancelled(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (decodingCancellable && decodingCancellable->load(std::memory_order_relaxed)
+        && context.category && qstrncmp(context.category, "qt.gui.imageio", 14) == 0)
+        return;
+    if (nextHandler)
+        nextHandler(type, context, message);
+}
+
 // The file's bytes for a read that may be cancelled. Qt's readers take a QBuffer's whole
 // content at once; from any other device they read a few KiB at a time, so this one can run
 // dry as soon as the read is cancelled, and the decoder then meets the end of its data and
@@ -361,7 +381,9 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
         reader.setClipRect(clip);
     if (!scaled.isEmpty())
         reader.setScaledSize(scaled);
+    decodingCancellable = options.cancelled;
     QImage image = reader.read();
+    decodingCancellable = nullptr;
     if (options.cancelled && options.cancelled->load()) {
         fail(error, QStringLiteral("cancelled"));
         return QImage();
@@ -396,7 +418,7 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
 // blocking, so that a pipe or a device that has taken the name cannot hold the reader up, and
 // looked at through the open descriptor, so that what is checked is what is read.
 bool readFile(const QString &path, QByteArray *bytes, QString *error, qint64 maxBytes = -1,
-              bool *whole = nullptr)
+              bool *whole = nullptr, FileStamp *stamp = nullptr)
 {
     if (whole)
         *whole = true;
@@ -405,6 +427,8 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error, qint64 max
         if (!resource.open(QIODevice::ReadOnly))
             return fail(error, tr("no such file"));
         *bytes = resource.readAll();
+        if (stamp)
+            *stamp = FileStamp::of(path);
         return true;
     }
     const QByteArray name = QFile::encodeName(path);
@@ -420,6 +444,8 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error, qint64 max
         return fail(error, qt_error_string(errno));
     if (!S_ISREG(status.st_mode))
         return fail(error, tr("not a regular file"));
+    if (stamp)
+        *stamp = FileStamp::fromStat(status);
     if (status.st_size > limitBytes)
         return fail(error, tr("the file is too large"));
     const bool cut = maxBytes >= 0 && status.st_size > maxBytes;
@@ -450,6 +476,40 @@ QByteArray suffixOf(const QString &path)
 // Headers, EXIF data and colour profiles included, fit in this many bytes in all but odd files.
 constexpr qint64 headerBytes = 256 << 10;
 
+// Whether `bytes`, the first bytes of a file, hold every marker segment up to the first scan's
+// header when they are a JPEG's; true for other content.
+bool jpegHeaderWithin(const QByteArray &bytes)
+{
+    const auto at = [&bytes](qsizetype i) {
+        return uchar(bytes.at(i));
+    };
+    if (bytes.size() < 2 || at(0) != 0xFF || at(1) != 0xD8)
+        return true;
+    qsizetype pos = 2;
+    for (;;) {
+        while (pos < bytes.size() && at(pos) == 0xFF && pos + 1 < bytes.size()
+               && at(pos + 1) == 0xFF)
+            ++pos; // fill bytes
+        if (pos + 1 >= bytes.size())
+            return false;
+        if (at(pos) != 0xFF)
+            return true; // not a marker: the reader's own checks refuse the file
+        const uchar marker = at(pos + 1);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            pos += 2;
+            continue;
+        }
+        if (pos + 4 > bytes.size())
+            return false;
+        const qsizetype end = pos + 2 + ((qsizetype(at(pos + 2)) << 8) | at(pos + 3));
+        if (end > bytes.size())
+            return false;
+        if (marker == 0xDA || marker == 0xD9)
+            return true;
+        pos = end;
+    }
+}
+
 // Reads the first bytes of the file, the whole of it when it is small. When they are not all of
 // it, `size` and `format` get what the header declares: the size invalid, and `error` untouched,
 // when the header lies further in or is refused.
@@ -461,7 +521,9 @@ bool readStart(const QString &path, QByteArray *bytes, bool *whole, QSize *size,
     // libtiff writes a TIFF's directory after its pixels, where the first bytes do not reach.
     const bool tiff = bytes->startsWith(QByteArrayView("II*\0", 4))
             || bytes->startsWith(QByteArrayView("MM\0*", 4));
-    if (!*whole && !tiff)
+    // A JPEG whose metadata (a large preview, colour profile or maker notes) reaches past them
+    // would have its reader meet the end of the data inside the header, and say so.
+    if (!*whole && !tiff && jpegHeaderWithin(*bytes))
         decode(*bytes, suffixOf(path), ReadOptions(), nullptr, 0, size, format, false);
     return true;
 }
@@ -484,6 +546,24 @@ QImage read(const QString &path, QString *error, const ReadOptions &options)
     if (!readFile(path, &bytes, error))
         return QImage();
     return decode(std::move(bytes), suffixOf(path), options, error);
+}
+
+bool readBytes(const QString &path, QByteArray *bytes, FileStamp *stamp, QString *error)
+{
+    return readFile(path, bytes, error, -1, nullptr, stamp);
+}
+
+QImage read(const QByteArray &bytes, const QString &path, QString *error,
+            const ReadOptions &options)
+{
+    return decode(bytes, suffixOf(path), options, error);
+}
+
+QSize uprightSize(const QByteArray &bytes, const QString &path, QString *error)
+{
+    QSize size;
+    decode(bytes, suffixOf(path), ReadOptions(), error, 0, &size);
+    return size;
 }
 
 QSize uprightSize(const QString &path, QString *error, QByteArray *format)

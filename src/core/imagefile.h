@@ -11,6 +11,7 @@
 #include <atomic>
 
 class QIODevice;
+struct FileStamp;
 
 // Reading the user's pictures and writing avatars, with the checks that keep a bad file from
 // hanging the tool and a failed save from damaging a file.
@@ -44,6 +45,15 @@ struct ReadOptions
 };
 // What read() with these options gives, with every check of the plain read.
 QImage read(const QString &path, QString *error, const ReadOptions &options);
+// The whole content of the file as read() reads it, at once, and `stamp` what the file was when
+// it was read; false, with `error` filled, when it cannot be read.
+bool readBytes(const QString &path, QByteArray *bytes, FileStamp *stamp, QString *error = nullptr);
+// What read(path, error, options) gives for the file `path` whose content is `bytes`: the
+// reduced and the whole picture of one photo come from the one read of its file.
+QImage read(const QByteArray &bytes, const QString &path, QString *error,
+            const ReadOptions &options = ReadOptions());
+// What uprightSize() gives for the file `path` whose content is `bytes`.
+QSize uprightSize(const QByteArray &bytes, const QString &path, QString *error = nullptr);
 // The upright size of the picture from its header, without decoding it; an invalid size and
 // `error` filled when the file would be refused. `format` gets the format the content is in.
 QSize uprightSize(const QString &path, QString *error = nullptr, QByteArray *format = nullptr);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturedecode.h"
 
+#include "filestamp.h"
 #include "imagefile.h"
 
 #include <atomic>
@@ -41,6 +42,37 @@ struct PictureDecode::State
     QImage reduced;
     QImage whole;
     QString error;
+
+    // The file's content, read once by whichever stage runs first, so that the reduced and the
+    // whole picture are the same picture even when the file is replaced in between; let go of
+    // once the whole picture is decoded.
+    std::mutex readMutex;
+    bool read = false;
+    QByteArray bytes;
+    FileStamp stamp;
+    QString readError;
+
+    // The content, reading it if no stage has yet; false, with `failure` filled, when the file
+    // cannot be read.
+    bool content(QByteArray *out, QString *failure)
+    {
+        std::lock_guard lock(readMutex);
+        if (!read) {
+            read = true;
+            if (!ImageFile::readBytes(path, &bytes, &stamp, &readError)) {
+                if (readError.isEmpty())
+                    readError = QStringLiteral("cannot read");
+            } else if (size.isValid() && ImageFile::uprightSize(bytes, path, &readError) != size) {
+                // Replaced since its size was shown: what is shown and saved must agree.
+                if (readError.isEmpty())
+                    readError = QStringLiteral("the file changed while it was read");
+                bytes = QByteArray();
+            }
+        }
+        *out = bytes;
+        *failure = readError;
+        return readError.isEmpty();
+    }
 };
 
 PictureDecode::PictureDecode(const QString &path, const QSize &size, const QSize &reducedSize,
@@ -107,6 +139,14 @@ bool PictureDecode::isFinished() const
     return state->wholeStage == State::Stage::Done;
 }
 
+bool PictureDecode::isDecodingWhole() const
+{
+    if (!state)
+        return false;
+    std::lock_guard lock(state->mutex);
+    return state->wholeStage == State::Stage::Running;
+}
+
 bool PictureDecode::failed(QString *error) const
 {
     if (!state)
@@ -121,12 +161,34 @@ QImage PictureDecode::picture(QString *error) const
 {
     if (!state)
         return QImage();
-    decodeWhole();
-    std::unique_lock lock(state->mutex);
-    state->wholeDone.wait(lock, [this] { return state->wholeStage == State::Stage::Done; });
-    if (error)
-        *error = state->error;
-    return state->whole;
+    for (;;) {
+        decodeWhole();
+        std::unique_lock lock(state->mutex);
+        // A stoppable decode on another thread that was cancelled gives the picture back
+        // undecoded; it is then decoded here.
+        state->wholeDone.wait(lock, [this] { return state->wholeStage != State::Stage::Running; });
+        if (state->wholeStage == State::Stage::Done) {
+            if (error)
+                *error = state->error;
+            return state->whole;
+        }
+    }
+}
+
+FileStamp PictureDecode::stamp() const
+{
+    if (!state)
+        return FileStamp();
+    std::lock_guard lock(state->readMutex);
+    return state->read ? state->stamp : FileStamp();
+}
+
+bool PictureDecode::contentRead() const
+{
+    if (!state)
+        return false;
+    std::lock_guard lock(state->readMutex);
+    return state->read;
 }
 
 void PictureDecode::decodeReduced(bool stoppable) const
@@ -142,7 +204,11 @@ void PictureDecode::decodeReduced(bool stoppable) const
     options.scaledSize = state->reducedSize;
     if (stoppable)
         options.cancelled = &state->cancelled;
-    QImage image = ImageFile::read(state->path, &error, options);
+    QByteArray bytes;
+    QImage image;
+    if (state->content(&bytes, &error))
+        image = ImageFile::read(bytes, state->path, &error, options);
+    bytes = QByteArray();
     if (state->cancelled) {
         std::lock_guard lock(state->mutex);
         state->reducedStage = State::Stage::Waiting;
@@ -163,19 +229,40 @@ void PictureDecode::decodeReduced(bool stoppable) const
         state->error = error.isEmpty() ? QStringLiteral("cannot decode") : error;
         state->wholeStage = State::Stage::Done;
         state->wholeDone.notify_all();
+        std::lock_guard readLock(state->readMutex);
+        state->bytes = QByteArray();
     }
 }
 
-void PictureDecode::decodeWhole() const
+void PictureDecode::decodeWhole(bool stoppable) const
 {
     {
         std::lock_guard lock(state->mutex);
-        if (state->wholeStage != State::Stage::Waiting)
+        if (state->wholeStage != State::Stage::Waiting || (stoppable && state->cancelled))
             return;
         state->wholeStage = State::Stage::Running;
     }
     QString error;
-    QImage image = forPixmap(ImageFile::read(state->path, &error));
+    ImageFile::ReadOptions options;
+    if (stoppable)
+        options.cancelled = &state->cancelled;
+    QByteArray bytes;
+    QImage image;
+    if (state->content(&bytes, &error))
+        image = ImageFile::read(bytes, state->path, &error, options);
+    if (stoppable && state->cancelled) {
+        std::lock_guard lock(state->mutex);
+        state->wholeStage = State::Stage::Waiting;
+        state->wholeDone.notify_all();
+        return;
+    }
+    image = forPixmap(std::move(image));
+    {
+        // Both pictures are made: the content is not needed any more.
+        std::lock_guard lock(state->readMutex);
+        state->bytes = QByteArray();
+    }
+    bytes = QByteArray();
     std::lock_guard lock(state->mutex);
     state->whole = image;
     state->error = image.isNull() ? (error.isEmpty() ? QStringLiteral("cannot decode") : error)

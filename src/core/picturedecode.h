@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include "filestamp.h"
+
 #include <memory>
 
 // One picture file decoded off the GUI thread (by PictureLoader): first reduced, for showing it
@@ -36,18 +38,25 @@ public:
     bool reducedDone() const;
     // The whole picture has been decoded, or its decode has failed.
     bool isFinished() const;
+    // A thread is decoding the whole picture now.
+    bool isDecodingWhole() const;
     // The decode failed; `error` says why.
     bool failed(QString *error = nullptr) const;
     // The whole picture. Waits for a decode under way; one that no thread has begun is decoded
     // on the calling thread. Null, with `error` filled, when the file could not be decoded.
     QImage picture(QString *error = nullptr) const;
+    // The file's content has been read (both pictures come from that one read), and what the
+    // file was then; an invalid stamp before.
+    bool contentRead() const;
+    FileStamp stamp() const;
 
     // For the loader, on the calling thread: the reduced picture unless the decode has been
-    // cancelled, and the whole one unless another thread has begun it. A `stoppable` reduced
-    // decode stops within milliseconds of being cancelled; it reads the file in small pieces,
-    // which costs the JPEG decoder some 8 % of its speed.
+    // cancelled, and the whole one unless another thread has begun it. A `stoppable` decode
+    // stops within milliseconds of being cancelled; it reads the file in small pieces, which
+    // costs the JPEG decoder some 8 % of its speed. A whole decode stopped so is left undone,
+    // and picture() decodes it after all if someone asks for it.
     void decodeReduced(bool stoppable = false) const;
-    void decodeWhole() const;
+    void decodeWhole(bool stoppable = false) const;
     // Nobody wants the picture any more: decodes not yet begun are not begun.
     void cancel() const;
     bool isCancelled() const;

@@ -6,7 +6,7 @@
 #include "imagefile.h"
 #include "pooldrop.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -38,12 +38,6 @@ void yieldToGui()
 #endif
 }
 
-QFileInfo fileInfo(const QString &path)
-{
-    QFileInfo info(path);
-    info.setCaching(false);
-    return info;
-}
 } // namespace
 
 PictureLoader::PictureLoader(QObject *parent)
@@ -61,10 +55,21 @@ PictureLoader::PictureLoader(QObject *parent)
 
 PictureLoader::~PictureLoader()
 {
-    current.cancel();
-    ahead.cancel();
+    // Every decode under way stops within milliseconds, so that quitting does not wait for a
+    // whole photo to be decoded for nobody.
+    for (const PictureDecode &decode : {current, ahead, reducing, decoding})
+        decode.cancel();
     pool.clear();
     pool.waitForDone();
+}
+
+QString PictureLoader::refusal(const QSize &size)
+{
+    if (qint64(size.width()) * size.height() * 4 <= qint64(ImageFile::allocationLimitMiB) << 20)
+        return QString();
+    return QCoreApplication::translate("ImageFile", "the picture of %1x%2 pixels is too large")
+            .arg(size.width())
+            .arg(size.height());
 }
 
 bool PictureLoader::isBusy() const
@@ -137,10 +142,7 @@ void PictureLoader::decodeAhead(const QString &path, const QSize &canvas)
     ahead = PictureDecode();
     if (reduced.isEmpty())
         return;
-    const QFileInfo info = fileInfo(path);
     ahead = PictureDecode(path, size, reduced, need);
-    aheadFileSize = info.size();
-    aheadModified = info.lastModified();
     pump();
 }
 
@@ -150,8 +152,10 @@ bool PictureLoader::aheadFits(const QString &path, const QSize &size, const QSiz
     if (ahead.isNull() || ahead.isCancelled() || ahead.path() != path || ahead.size() != size
         || ahead.reducedSize() != reduced || ahead.shownSize() != shown || ahead.failed())
         return false;
-    const QFileInfo info = fileInfo(path);
-    return info.size() == aheadFileSize && info.lastModified() == aheadModified;
+    // Not read yet, it will read the file as it is then. Once read, only the same file with
+    // the same times will do: a photo put in its place with the same size and modification
+    // time has another inode or status-change time.
+    return !ahead.contentRead() || ahead.stamp() == FileStamp::of(path);
 }
 
 void PictureLoader::pump()
@@ -188,8 +192,7 @@ void PictureLoader::pump()
         const PictureDecode decode = current;
         pool.start([this, decode] {
             yieldToGui();
-            if (!decode.isCancelled())
-                decode.decodeWhole();
+            decode.decodeWhole(true);
             QMetaObject::invokeMethod(
                     this, [this, decode]() mutable { wholeOver(std::move(decode)); },
                     Qt::QueuedConnection);

@@ -4,7 +4,6 @@
 
 #include "picturedecode.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QThreadPool>
@@ -23,7 +22,8 @@ class PictureLoader : public QObject
 
 public:
     explicit PictureLoader(QObject *parent = nullptr);
-    // Waits for the decodes under way; none of their results is delivered.
+    // Stops the decodes under way and waits for them, which takes milliseconds; none of their
+    // results is delivered.
     ~PictureLoader() override;
 
     // Starts decoding `path`, whose upright size is `size` and whose content is in `format`, and
@@ -46,6 +46,10 @@ public:
     // least `need`: a scale the reader decodes at directly where it has one (1/2, 1/4 or 1/8 for
     // JPEG), `need` itself otherwise; empty when no reduced picture would be smaller.
     static QSize reducedSize(const QByteArray &format, const QSize &size, const QSize &need);
+
+    // Why the whole picture of a photo of `size` would be refused, though its reduced picture
+    // could be shown; empty when it would not be. Such a photo is refused before it is shown.
+    static QString refusal(const QSize &size);
 
 signals:
     // The reduced stage of the decode on show is over (see PictureDecode::failed()).
@@ -70,10 +74,8 @@ private:
     QTimer restTimer;
     // Running while the canvases paint a reduced picture just arrived.
     QTimer showTimer;
-    // The reduced picture of the next one, and what its file was when it was asked for.
+    // The reduced picture of the next one.
     PictureDecode ahead;
-    qint64 aheadFileSize = -1;
-    QDateTime aheadModified;
     // The decodes running on the two lanes, shown or stale.
     PictureDecode reducing;
     // Reduced decodes running, the cancelled ones winding down included.

@@ -576,6 +576,14 @@ QSize ImageWidget::fittedSize() const
 void ImageWidget::fitPicture(qreal ratio)
 {
     takeArrived();
+    // The reduced picture stands in for the whole one only at sizes it can give without
+    // enlarging (give or take a pixel of rounding); a canvas grown past it fits the whole one.
+    if (!reducedPix.isNull() && pending.isNull() && !sourcePix.isNull()) {
+        const QSize need = sourcePix.scaledSize(Geometry::deviceSize(size(), ratio));
+        if (need.width() > reducedPix.size().width() + 1
+            || need.height() > reducedPix.size().height() + 1)
+            reducedPix = PicturePart();
+    }
     const PicturePart &shownFrom = reducedPix.isNull() ? sourcePix : reducedPix;
     if (shownFrom.isNull()) {
         fittedFrom = PicturePart();

@@ -179,7 +179,7 @@ WdtMain::WdtMain(QWidget *parent)
     setUpAccessibility();
     restoreSettings();
     actions = new AvatarActions(this, imgMain, imgFree, avatarPreviews(),
-                                [this]() { return currentFile; });
+                                [this]() { return photoFile(); });
     setUpSelectionKeys();
     lblFeedback = new FeedbackBar(imgMain);
     connect(actions, &AvatarActions::sigReport, lblFeedback, &FeedbackBar::showMessage);
@@ -312,6 +312,18 @@ void WdtMain::setUpSelectionKeys()
     }
 }
 
+QString WdtMain::photoFile()
+{
+    if (!decoding.isNull()) {
+        // Takes the whole picture, as the save that asks will; a failure leaves the photo
+        // before on show.
+        imgMain->pixmap();
+        const PictureDecode decode = decoding;
+        sltPictureArrived(decode);
+    }
+    return shownFile;
+}
+
 QList<ImageWidget *> WdtMain::avatarPreviews() const
 {
     return {img48, img56, img73, img128};
@@ -349,6 +361,7 @@ void WdtMain::openImage(const QString &path)
     if (!decoding.isNull() && !decoding.failed() && imgMain->showsCurrentPicture()) {
         shownTitle = windowTitle();
         shownLabel = lblSize->text();
+        shownFile = decoding.path();
     }
     // Decoding a picture up to onTheSpotPixels costs about what a reduced decode, the hand-over
     // and a second repaint would, so it is decoded here, from the same read that checked it.
@@ -357,7 +370,11 @@ void WdtMain::openImage(const QString &path)
     QByteArray format;
     const QImage small = ImageFile::readIfAtMost(path, onTheSpotPixels, &size, &format, &error);
     const bool large = size.isValid() && qint64(size.width()) * size.height() > onTheSpotPixels;
-    if (!large && small.isNull()) {
+    // A photo whose reduced picture could be shown but whose whole one would be refused could
+    // not be saved: it is refused now, like any picture that cannot be read.
+    if (large)
+        error = PictureLoader::refusal(size);
+    if ((!large && small.isNull()) || (large && !error.isEmpty())) {
         qWarning("Cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(error));
         if (openingChosen)
             reportNotOpened(path, error);
@@ -368,6 +385,7 @@ void WdtMain::openImage(const QString &path)
         for (ImageWidget *canvas : canvases())
             canvas->setPixmap(picture);
         showLoaded(path, picture.size());
+        shownFile = path;
         shownTitle = windowTitle();
         shownLabel = lblSize->text();
     } else {
@@ -413,6 +431,7 @@ void WdtMain::sltPictureArrived(const PictureDecode &decode)
     }
     shownTitle = windowTitle();
     shownLabel = lblSize->text();
+    shownFile = decode.path();
     if (decode.isFinished()) {
         decoding = PictureDecode();
         return;
@@ -460,7 +479,7 @@ void WdtMain::sltImgClickOpen(ImageWidget *)
 {
     QSettings settings;
     const QString start = AvatarFiles::firstFolder(
-            {AvatarFiles::photoFolder(currentFile), settings.value(lastOpenFolderKey).toString()});
+            {AvatarFiles::photoFolder(shownFile), settings.value(lastOpenFolderKey).toString()});
     const QString fileName = QFileDialog::getOpenFileName(
             this, tr("open an image file"), start,
             ImageFile::openFilter(

@@ -35,6 +35,8 @@ public:
     // The sample photo shown at start-up, chosen by the seconds of the start time.
     static QString samplePath(int second);
     QString currentFileName() const { return currentFile; }
+    // The photo on the canvases, which saves, drags and the open dialog are named after.
+    QString shownFileName() const { return shownFile; }
     QStringList imageFiles() const { return fileList; }
     const ImageFolder &imageFolder() const { return folder; }
     // Pictures up to this many pixels are decoded on the spot; larger ones in the background,
@@ -97,6 +99,9 @@ private:
     void openChosen(const QString &path);
     void reportNotOpened(const QString &path, const QString &reason);
     void openWebPage(const QUrl &url);
+    // The photo on show, once a decode under way has come to the canvases or failed: what a
+    // save is named after must be the photo whose picture it writes.
+    QString photoFile();
     void leaveControl();
 
     ImageWidget *imgWebsite = nullptr;
@@ -114,6 +119,8 @@ private:
     QString titleText;
     QStringList fileList;
     QString currentFile;
+    // Set only when a photo is really shown; currentFile also names one that failed to load.
+    QString shownFile;
     ImageFolder folder;
     // Ctrl is held: a Shift pressed now belongs to Ctrl+Shift+arrows. Tracked from the keys,
     // since a Shift pressed first does not carry the Ctrl pressed after it.
