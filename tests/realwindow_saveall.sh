@@ -87,7 +87,8 @@ xdotool key Down Down Return
 dialog=$(timeout "$deadline" xdotool search --sync --onlyvisible --name '^save all avatar sizes$' |
     head -n 1) || fail "no save dialog from the preview's menu"
 # The dialog is mapped a moment before it takes keys; typed too early, the name goes astray.
-focus_window "$dialog" || fail "the save dialog took no focus"
+focus_window "$dialog" || fail "the save dialog took no focus; windows of that name: $(xdotool \
+    search --onlyvisible --name '^save all avatar sizes$' | tr '\n' ' ')"
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/out/me.png"
 xdotool key Return

@@ -160,7 +160,11 @@ holds_focus()
 
 focus_window()
 {
-    wait_until "$deadline" holds_focus "$1"
+    wait_until "$deadline" holds_focus "$1" && return 0
+    focused=$(xdotool getwindowfocus -f 2>/dev/null) || focused="none"
+    echo "$xsession_name: the keyboard is with window $focused ($(xdotool getwindowname \
+        "$focused" 2>/dev/null)), not $1 ($(xdotool getwindowname "$1" 2>/dev/null))" >&2
+    return 1
 }
 
 window_geometry()
