@@ -259,37 +259,54 @@ void quietWhenCancelled(QtMsgType type, const QMessageLogContext &context, const
         nextHandler(type, context, message);
 }
 
-// The file's bytes for a read that may be cancelled. Qt's readers take a QBuffer's whole
-// content at once; from any other device they read a few KiB at a time, so this one can run
-// dry as soon as the read is cancelled, and the decoder then meets the end of its data and
-// finishes within milliseconds instead of decoding a picture nobody wants.
-class CancellableBuffer : public QIODevice
+// The file's bytes for a read that may be cancelled. Qt's JPEG reader takes all of a QBuffer's
+// content at each refill, and its decoder runs at full speed only on a long run of data; from
+// any other device it reads 4 KiB at a time, which costs it some 15 %. So this buffer holds the
+// bytes handed out so far and hands out the next piece of 256 KiB when the reader moves to its
+// end; once the read is cancelled it hands out nothing more, and the decoder meets the end of
+// its data within a piece instead of decoding a picture nobody wants. Readers that read through
+// the device (all others) get the pieces the same way. The whole file's room is reserved at
+// once, so that the bytes already handed out never move.
+class CancellableBuffer : public QBuffer
 {
 public:
     CancellableBuffer(const QByteArray &bytes, const std::atomic<bool> *cancelled)
         : bytes(bytes)
         , cancelled(cancelled)
     {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        handedOut.reserve(bytes.size());
+        setBuffer(&handedOut);
+        open(QIODevice::ReadOnly);
     }
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return bytes.size(); }
+    bool seek(qint64 pos) override
+    {
+        handOutTo(pos + 1);
+        return QBuffer::seek(qMin(pos, qint64(handedOut.size())));
+    }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (cancelled->load(std::memory_order_relaxed))
-            return 0;
-        const qint64 count = qBound<qint64>(0, bytes.size() - pos(), maxSize);
-        std::memcpy(data, bytes.constData() + pos(), size_t(count));
-        return count;
+        handOutTo(pos() + maxSize);
+        return QBuffer::readData(data, maxSize);
     }
-    qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    void handOutTo(qint64 end)
+    {
+        constexpr qint64 piece = 256 << 10;
+        if (end <= handedOut.size() || cancelled->load(std::memory_order_relaxed))
+            return;
+        const qint64 to = qMin<qint64>(bytes.size(), qMax(end, handedOut.size() + piece));
+        handedOut.append(bytes.constData() + handedOut.size(), to - handedOut.size());
+    }
+
     const QByteArray &bytes;
     const std::atomic<bool> *cancelled;
+    QByteArray handedOut;
 };
 
 // Whether a JPEG file without an end marker holds its whole last scan: decoded as it is

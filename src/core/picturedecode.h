@@ -52,8 +52,7 @@ public:
 
     // For the loader, on the calling thread: the reduced picture unless the decode has been
     // cancelled, and the whole one unless another thread has begun it. A `stoppable` decode
-    // stops within milliseconds of being cancelled; it reads the file in small pieces, which
-    // costs the JPEG decoder some 8 % of its speed. A whole decode stopped so is left undone,
+    // stops within milliseconds of being cancelled. A whole decode stopped so is left undone,
     // and picture() decodes it after all if someone asks for it.
     void decodeReduced(bool stoppable = false) const;
     void decodeWhole(bool stoppable = false) const;

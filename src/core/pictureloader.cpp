@@ -99,9 +99,10 @@ QSize PictureLoader::reducedSize(const QByteArray &format, const QSize &size, co
 PictureDecode PictureLoader::load(const QString &path, const QSize &size, const QByteArray &format,
                                   const QSize &need)
 {
+    // Every decode stops within milliseconds of being cancelled: key repeat cancels one reduced
+    // decode after another, and quitting cancels whatever runs.
     current.cancel();
-    // Key repeat cancels one reduced decode after another: those must stop at once.
-    keysRepeating = sinceLoad.restart() < restMs;
+    sinceLoad.restart();
     const QSize reduced = reducedSize(format, size, need);
     if (aheadFits(path, size, reduced, need)) {
         current = ahead;
@@ -175,10 +176,9 @@ void PictureLoader::pump()
         if (!next.isNull()) {
             reducing = next;
             ++reducedRuns;
-            const bool stoppable = next.isSameAs(current) && keysRepeating;
-            pool.start([this, next, stoppable] {
+            pool.start([this, next] {
                 yieldToGui();
-                next.decodeReduced(stoppable);
+                next.decodeReduced(true);
                 QMetaObject::invokeMethod(
                         this, [this, next] { reducedOver(next); }, Qt::QueuedConnection);
             });

@@ -70,7 +70,6 @@ private:
     PictureDecode current;
     // Since the last load(): the whole decode waits for the keys to rest.
     QElapsedTimer sinceLoad;
-    bool keysRepeating = false;
     QTimer restTimer;
     // Running while the canvases paint a reduced picture just arrived.
     QTimer showTimer;
