@@ -9,6 +9,8 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 // Qt's own label is read as static text, which screen readers speak only when they reach it.
 // An alert is spoken as it appears.
