@@ -5,6 +5,7 @@
 #include "avatarfiles.h"
 #include "geometry.h"
 #include "imagefile.h"
+#include "photomessages.h"
 #include "picturepyramid.h"
 
 #include <QCommandLineParser>
@@ -82,21 +83,20 @@ public:
         , progress(stderrIsTerminal())
     { }
 
-    void failed(const QString &photo, const QString &reason)
+    // One photo done: written when `reason` is empty. `notes` are what was said about it on the
+    // way (the decoder's warnings), each told with the photo's name.
+    void finished(const QString &photo, const QString &reason, const QStringList &notes = {})
     {
         const QMutexLocker locker(&mutex);
-        ++failures;
         ++done;
-        if (progress)
+        if (!reason.isEmpty())
+            ++failures;
+        if (progress && (!reason.isEmpty() || !notes.isEmpty()))
             std::fputs("\r\033[K", stderr);
-        printLine(tr("Cannot make avatars of \"%1\": %2").arg(photo, reason));
-        showProgress();
-    }
-
-    void written()
-    {
-        const QMutexLocker locker(&mutex);
-        ++done;
+        for (const QString &note : notes)
+            printLine(tr("About \"%1\": %2").arg(photo, note));
+        if (!reason.isEmpty())
+            printLine(tr("Cannot make avatars of \"%1\": %2").arg(photo, reason));
         showProgress();
     }
 
@@ -262,6 +262,8 @@ int AvatarExport::exec() const
         return SomeFailed;
     }
 
+    // What the decoders say goes out with the name of the photo it is about.
+    const PhotoMessages::Route route;
     // One photo in flight per core keeps the memory bounded however many photos are given.
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
@@ -270,19 +272,17 @@ int AvatarExport::exec() const
         const QString target = targetPath(photo, 0);
         const auto owner = photoOfTarget.constFind(target);
         if (owner != photoOfTarget.cend()) {
-            report.failed(photo,
-                          tr("its avatars would replace those of \"%1\", which has the same "
-                             "name.")
-                                  .arg(*owner));
+            report.finished(photo,
+                            tr("its avatars would replace those of \"%1\", which has the same "
+                               "name.")
+                                    .arg(*owner));
             continue;
         }
         photoOfTarget.insert(target, photo);
         pool.start([this, photo, &report] {
+            const PhotoMessages messages;
             const QString reason = exportPhoto(photo);
-            if (reason.isEmpty())
-                report.written();
-            else
-                report.failed(photo, reason);
+            report.finished(photo, reason, messages.lines());
         });
     }
     pool.waitForDone();
@@ -309,8 +309,11 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
     QString error;
     QByteArray format;
     const QSize upright = ImageFile::uprightSize(photo, &error, &format);
-    if (!upright.isValid())
+    // The decoder's complaints about a refused photo are what the reason says in other words.
+    if (!upright.isValid()) {
+        PhotoMessages::dropHeld();
         return error;
+    }
     const QRect rect = cutRect(upright, settings.rect); // in the upright photo's pixels
     QImage decoded; // the cut, or the blocks around it reduced while decoding
     QRectF within;  // the cut in the pixels of `decoded`
@@ -329,8 +332,10 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
         if (by > 1)
             options.scaledSize = blocks.size() / by;
         decoded = ImageFile::read(photo, &error, options);
-        if (decoded.isNull())
+        if (decoded.isNull()) {
+            PhotoMessages::dropHeld();
             return error;
+        }
         if (decodedSize)
             *decodedSize = decoded.size();
         within = QRectF(QPointF(rect.topLeft() - blocks.topLeft()) / by, QSizeF(rect.size()) / by);
