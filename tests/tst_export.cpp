@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -114,6 +115,7 @@ private slots:
     void existingFiles();
     void sameNameTwice();
     void twoExportsAtOnce();
+    void decoderMessages();
     void clipFollowsOrientation_data();
     void clipFollowsOrientation();
     void reducedForEveryJpegName_data();
@@ -380,6 +382,49 @@ void TestExport::twoExportsAtOnce()
             QCOMPARE(QImage(out + QStringLiteral("/IMG_0001-%1.png").arg(avatarSides[j])),
                      expected[winner][j]);
     }
+}
+
+// What the decoder says about a photo it reads goes out with that photo's name; about a photo
+// that is refused, the export's own reason says it once.
+void TestExport::decoderMessages()
+{
+    const QString folder = dir.filePath(QStringLiteral("messages"));
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray jpeg = Fixtures::encode(Reference::photo(QSize(640, 480), 9), "jpeg", 90);
+    // Stray bytes before the scan: libjpeg warns, skips them and decodes the whole picture.
+    QByteArray stray = jpeg;
+    stray.insert(stray.indexOf("\xFF\xDA"), "\x00\x11\x22", 3);
+    QVERIFY(Fixtures::writeFile(folder + QStringLiteral("/IMG_0002.jpg"), stray));
+    const qsizetype scan = jpeg.lastIndexOf("\xFF\xDA");
+    QVERIFY(Fixtures::writeFile(folder + QStringLiteral("/cut.jpg"),
+                                jpeg.left(scan + (jpeg.size() - scan) / 2)));
+    QVERIFY(Fixtures::writeFile(folder + QStringLiteral("/notes.jpg"), "not a picture"));
+    const QStringList photos {QStringLiteral("IMG_0002.jpg"), QStringLiteral("cut.jpg"),
+                              QStringLiteral("notes.jpg")};
+
+    const QString out = folder + QStringLiteral("/out");
+    const Run run = runExport(QStringList {QStringLiteral("--export"), out} + photos, folder);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(filesIn(out).size(), avatarSides.size());
+    const QStringList lines = run.errors.split(u'\n', Qt::SkipEmptyParts);
+    QMap<QString, QStringList> about;
+    for (const QString &line : lines) {
+        const auto named
+                = std::find_if(photos.cbegin(), photos.cend(), [&line](const QString &photo) {
+                      return line.contains(u'"' + photo + u'"');
+                  });
+        QVERIFY2(named != photos.cend(), qPrintable(QStringLiteral("names no photo: ") + line));
+        about[*named] << line;
+    }
+    const QString refused = QStringLiteral("Cannot make avatars");
+    QCOMPARE(about.value(QStringLiteral("cut.jpg")).size(), 1);
+    QVERIFY(about.value(QStringLiteral("cut.jpg")).first().startsWith(refused));
+    QCOMPARE(about.value(QStringLiteral("notes.jpg")).size(), 1);
+    QVERIFY(about.value(QStringLiteral("notes.jpg")).first().startsWith(refused));
+    const QStringList good = about.value(QStringLiteral("IMG_0002.jpg"));
+    QVERIFY2(!good.isEmpty(), qPrintable(run.errors));
+    for (const QString &line : good)
+        QVERIFY2(!line.startsWith(refused), qPrintable(line));
 }
 
 void TestExport::clipFollowsOrientation_data()

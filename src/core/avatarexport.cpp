@@ -6,6 +6,7 @@
 #include "avatarsizes.h"
 #include "geometry.h"
 #include "imagefile.h"
+#include "photomessages.h"
 #include "picturepyramid.h"
 
 #include <QCommandLineParser>
@@ -83,21 +84,20 @@ public:
         , progress(stderrIsTerminal())
     { }
 
-    void failed(const QString &photo, const QString &reason)
+    // One photo done: written when `reason` is empty. `notes` are what was said about it on the
+    // way (the decoder's warnings), each told with the photo's name.
+    void finished(const QString &photo, const QString &reason, const QStringList &notes = {})
     {
         const QMutexLocker locker(&mutex);
-        ++failures;
         ++done;
-        if (progress)
+        if (!reason.isEmpty())
+            ++failures;
+        if (progress && (!reason.isEmpty() || !notes.isEmpty()))
             std::fputs("\r\033[K", stderr);
-        printLine(tr("Cannot make avatars of \"%1\": %2").arg(photo, reason));
-        showProgress();
-    }
-
-    void written()
-    {
-        const QMutexLocker locker(&mutex);
-        ++done;
+        for (const QString &note : notes)
+            printLine(tr("About \"%1\": %2").arg(photo, note));
+        if (!reason.isEmpty())
+            printLine(tr("Cannot make avatars of \"%1\": %2").arg(photo, reason));
         showProgress();
     }
 
@@ -266,6 +266,8 @@ int AvatarExport::exec() const
         return SomeFailed;
     }
 
+    // What the decoders say goes out with the name of the photo it is about.
+    const PhotoMessages::Route route;
     // One photo in flight per core keeps the memory bounded however many photos are given.
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
@@ -274,19 +276,17 @@ int AvatarExport::exec() const
         const QString target = targetPath(photo, 0);
         const auto owner = photoOfTarget.constFind(target);
         if (owner != photoOfTarget.cend()) {
-            report.failed(photo,
-                          tr("its avatars would replace those of \"%1\", which has the same "
-                             "name.")
-                                  .arg(*owner));
+            report.finished(photo,
+                            tr("its avatars would replace those of \"%1\", which has the same "
+                               "name.")
+                                    .arg(*owner));
             continue;
         }
         photoOfTarget.insert(target, photo);
         pool.start([this, photo, &report] {
+            const PhotoMessages messages;
             const QString reason = exportPhoto(photo);
-            if (reason.isEmpty())
-                report.written();
-            else
-                report.failed(photo, reason);
+            report.finished(photo, reason, messages.lines());
         });
     }
     pool.waitForDone();
@@ -309,16 +309,21 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
         }
     }
 
-    // The checks of the window's own read, so a refused photo gets the window's reason.
-    QString error;
-    QByteArray format;
-    const QSize upright = ImageFile::uprightSize(photo, &error, &format);
-    if (!upright.isValid())
-        return error;
-    const QRect rect = cutRect(upright, settings.rect); // in the upright photo's pixels
-    QImage decoded; // the cut, or the blocks around it reduced while decoding
-    QRectF within;  // the cut in the pixels of `decoded`
-    if (!rect.isEmpty()) {
+    // The window's own read with its checks, so a refused photo gets the window's reason; what
+    // is decoded follows from the size the checks find, with the file read once.
+    QRect rect;   // in the upright photo's pixels
+    int by = 1;   // by how much the photo is reduced while it is decoded
+    QRect blocks; // the part decoded: the cut, or the blocks around it
+    ImageFile::ReadOptions options;
+    options.plan = [this, &rect, &by, &blocks](const QSize &upright, const QByteArray &format,
+                                               ImageFile::ReadOptions *read) {
+        rect = cutRect(upright, settings.rect);
+        if (rect.isEmpty())
+            return tr("the rectangle %1,%2,%3,%4 lies outside the picture")
+                    .arg(settings.rect.x())
+                    .arg(settings.rect.y())
+                    .arg(settings.rect.width())
+                    .arg(settings.rect.height());
         QSize largest;
         for (int side : settings.sizes)
             largest = largest.expandedTo(avatarSize(rect.size(), side));
@@ -326,25 +331,24 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
         // or one-bit format would make the small differences of a reduced one larger.
         const bool reducible = !settings.exact && losslessFormats.contains(settings.format)
                 && ImageFile::isJpeg(format);
-        const int by = reducible ? reduction(upright, rect, largest) : 1;
-        const QRect blocks = onBlocks(rect, by);
-        ImageFile::ReadOptions options;
-        options.clipRect = blocks;
+        by = reducible ? reduction(upright, rect, largest) : 1;
+        blocks = onBlocks(rect, by);
+        read->clipRect = blocks;
         if (by > 1)
-            options.scaledSize = blocks.size() / by;
-        decoded = ImageFile::read(photo, &error, options);
-        if (decoded.isNull())
-            return error;
-        if (decodedSize)
-            *decodedSize = decoded.size();
-        within = QRectF(QPointF(rect.topLeft() - blocks.topLeft()) / by, QSizeF(rect.size()) / by);
+            read->scaledSize = blocks.size() / by;
+        return QString();
+    };
+    QString error;
+    const QImage decoded = ImageFile::read(photo, &error, options);
+    // The decoder's complaints about a refused photo are what the reason says in other words.
+    if (decoded.isNull()) {
+        PhotoMessages::dropHeld();
+        return error;
     }
-    if (rect.isEmpty())
-        return tr("the rectangle %1,%2,%3,%4 lies outside the picture")
-                .arg(settings.rect.x())
-                .arg(settings.rect.y())
-                .arg(settings.rect.width())
-                .arg(settings.rect.height());
+    if (decodedSize)
+        *decodedSize = decoded.size();
+    // The cut in the pixels of `decoded`.
+    const QRectF within(QPointF(rect.topLeft() - blocks.topLeft()) / by, QSizeF(rect.size()) / by);
 
     for (int side : settings.sizes) {
         const QSize size = avatarSize(rect.size(), side);

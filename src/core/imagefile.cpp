@@ -337,9 +337,9 @@ bool endsWhole(const QByteArray &bytes, const QByteArray &format, QImage asItIs,
 // most `maxPixels` upright pixels (any number when negative). `bytes` are the whole file unless
 // `wholeFile` is false: then they are its first bytes, only the header is checked, and nothing
 // is decoded.
-QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &options,
-              QString *error, qint64 maxPixels = -1, QSize *size = nullptr,
-              QByteArray *format = nullptr, bool wholeFile = true)
+QImage decode(QByteArray bytes, const QByteArray &suffix, ReadOptions options, QString *error,
+              qint64 maxPixels = -1, QSize *size = nullptr, QByteArray *format = nullptr,
+              bool wholeFile = true)
 {
     setUp();
     QBuffer buffer(&bytes);
@@ -360,6 +360,13 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, const ReadOptions &opt
     if (!wholeFile
         || (maxPixels >= 0 && qint64(uprightRect.width()) * uprightRect.height() > maxPixels))
         return QImage();
+    if (options.plan) {
+        const QString refusal = options.plan(uprightRect.size(), checked.format, &options);
+        if (!refusal.isEmpty()) {
+            fail(error, refusal);
+            return QImage();
+        }
+    }
     QRect clip;
     if (!options.clipRect.isEmpty()) {
         const QRect within = options.clipRect.intersected(uprightRect);

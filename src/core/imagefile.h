@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 class QIODevice;
 struct FileStamp;
@@ -42,6 +43,11 @@ struct ReadOptions
     // Set from another thread when the picture is not wanted any more: the read then stops
     // early and gives a null image. Null: the read runs to its end.
     const std::atomic<bool> *cancelled = nullptr;
+    // Called once the checks have passed and before anything is decoded, with the upright size
+    // and the format the content is in: it may set the clip and the size from them, so that
+    // the file is read and checked once. A reason it returns refuses the read with it.
+    std::function<QString(const QSize &upright, const QByteArray &format, ReadOptions *options)>
+            plan;
 };
 // What read() with these options gives, with every check of the plain read.
 QImage read(const QString &path, QString *error, const ReadOptions &options);
