@@ -106,7 +106,12 @@ void AvatarActions::showMenu(ImageWidget *preview, const QPoint &pos)
 
 bool AvatarActions::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *preview = static_cast<ImageWidget *>(watched);
+    if (event->type() != QEvent::ContextMenu && event->type() != QEvent::KeyPress)
+        return false;
+    // Not a preview any more while it is being destroyed.
+    auto *preview = qobject_cast<ImageWidget *>(watched);
+    if (!preview)
+        return false;
     const QPoint centre = preview->rect().center();
     if (event->type() == QEvent::ContextMenu) {
         // Asked for from the keyboard (the X and Wayland platforms turn the Menu key into this):
@@ -116,8 +121,6 @@ bool AvatarActions::eventFilter(QObject *watched, QEvent *event)
         showMenu(preview, centre);
         return true;
     }
-    if (event->type() != QEvent::KeyPress)
-        return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
