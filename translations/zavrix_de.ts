@@ -101,6 +101,25 @@
     </message>
 </context>
 <context>
+    <name>AvifReader</name>
+    <message>
+        <source>the AVIF file cannot be read: %1</source>
+        <translation>die AVIF-Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the AVIF file cannot be read</source>
+        <translation>die AVIF-Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the file declares no picture size</source>
+        <translation>die Datei gibt keine Bildgröße an</translation>
+    </message>
+    <message>
+        <source>the picture of %1x%2 pixels is too large</source>
+        <translation>das Bild mit %1x%2 Pixeln ist zu groß</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Cannot open %1: %2; the sample photo stays on show.</source>
@@ -181,6 +200,29 @@
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>HeifReader</name>
+    <message>
+        <source>the HEIF file cannot be read: %1</source>
+        <translation>die HEIF-Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the HEIF file cannot be read</source>
+        <translation>die HEIF-Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the file declares no picture size</source>
+        <translation>die Datei gibt keine Bildgröße an</translation>
+    </message>
+    <message>
+        <source>the HEIF file holds no thumbnail</source>
+        <translation>die HEIF-Datei enthält kein Vorschaubild</translation>
+    </message>
+    <message>
+        <source>the picture of %1x%2 pixels is too large</source>
+        <translation>das Bild mit %1x%2 Pixeln ist zu groß</translation>
     </message>
 </context>
 <context>
