@@ -525,7 +525,7 @@ PhoneFigures measurePhone(const QString &first, WdtMain &window, PaintWatch &wat
     };
     // Every other photo, so that none was decoded ahead as the neighbour of the one before.
     QList<double> opens;
-    for (int i = 0; i < 10; i += 2) {
+    for (int i = 0; i < 6; i += 2) {
         waitDecoded(window);
         QElapsedTimer timer;
         timer.start();
@@ -534,10 +534,11 @@ PhoneFigures measurePhone(const QString &first, WdtMain &window, PaintWatch &wat
         opens << ms(timer);
     }
     figures.open = median(opens);
+    std::fprintf(stderr, "  open until first paint %.1f ms\n", figures.open);
 
     // A step from a photo that has rested, until the six canvases have painted the next.
     QList<double> steps;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 3; ++i) {
         waitDecoded(window);
         settle(300);
         QElapsedTimer timer;
@@ -548,6 +549,7 @@ PhoneFigures measurePhone(const QString &first, WdtMain &window, PaintWatch &wat
         steps << ms(timer);
     }
     figures.stepPainted = median(steps);
+    std::fprintf(stderr, "  step until painted %.1f ms\n", figures.stepPainted);
     waitDecoded(window);
 
     QTemporaryDir out;
@@ -555,7 +557,7 @@ PhoneFigures measurePhone(const QString &first, WdtMain &window, PaintWatch &wat
     settings.folder = out.path();
     settings.overwrite = true;
     QList<double> exports;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
         timer.start();
         const QString error = AvatarExport(settings).exportPhoto(file(i));
@@ -564,6 +566,7 @@ PhoneFigures measurePhone(const QString &first, WdtMain &window, PaintWatch &wat
             std::fprintf(stderr, "cannot export %s: %s\n", qPrintable(file(i)), qPrintable(error));
     }
     figures.exportMs = median(exports);
+    std::fprintf(stderr, "  export of one photo %.1f ms\n", figures.exportMs);
     return figures;
 }
 
