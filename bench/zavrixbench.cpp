@@ -4,7 +4,9 @@
 // Measures the tool on photos of 2, 24 and 48 megapixels it makes itself: a drag frame of the
 // main canvas with the five previews, opening a photo until it is painted, one step to the
 // next image of a folder of 1,000 images, and peak memory, next to the straightforward paint
-// that the tests keep as their yardstick. Times are medians of repeated runs in this process.
+// that the tests keep as their yardstick; and a 12-megapixel photo as HEIC and AVIF against
+// the same photo as JPEG. Times are medians of repeated runs in this process.
+#include "avatarexport.h"
 #include "imagefile.h"
 #include "imagewidget.h"
 #include "pictureloader.h"
@@ -22,6 +24,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -452,6 +455,153 @@ void measure(Figures &figures, const QString &first, WdtMain &window, PaintWatch
     figures.pacePeakKiB = measurePeak(first, QStringLiteral("pace")).first;
     figures.quickPeakKiB = measurePeak(first, QStringLiteral("quick")).first;
 }
+// One 12-megapixel photo in a phone's format, against the same photo as JPEG.
+struct PhoneFigures
+{
+    QString label;
+    double open = 0;
+    double stepPainted = 0;
+    double exportMs = 0;
+};
+
+// A folder of ten copies (hard links) of `photo` encoded as `suffix` says: JPEG by Qt, HEIC and
+// AVIF by Debian's encoders, as a phone saves them (the HEIC with a 320x240 thumbnail). Empty
+// when the encoder is missing.
+QString makePhoneFolder(const QString &root, const QString &suffix, const QString &png)
+{
+    const QString folder = root + QStringLiteral("/phone-") + suffix;
+    QDir().mkpath(folder);
+    const QString first = folder + QStringLiteral("/IMG_0000.") + suffix;
+    QProcess encoder;
+    encoder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    encoder.setStandardOutputFile(QProcess::nullDevice());
+    if (suffix == QLatin1String("jpg")) {
+        QImageWriter writer(first);
+        writer.setQuality(90);
+        if (!writer.write(QImage(png)))
+            return QString();
+    } else {
+        const QString program = suffix == QLatin1String("heic") ? QStringLiteral("heif-enc")
+                                                                : QStringLiteral("avifenc");
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            return QString();
+        const QStringList arguments = suffix == QLatin1String("heic")
+                ? QStringList {QStringLiteral("-q"),
+                               QStringLiteral("85"),
+                               QStringLiteral("-t"),
+                               QStringLiteral("320"),
+                               QStringLiteral("-p"),
+                               QStringLiteral("preset=ultrafast"),
+                               QStringLiteral("-o"),
+                               first,
+                               png}
+                : QStringList {QStringLiteral("-s"),
+                               QStringLiteral("10"),
+                               QStringLiteral("-j"),
+                               QStringLiteral("all"),
+                               png,
+                               first};
+        encoder.start(program, arguments);
+        if (!encoder.waitForFinished(600000) || encoder.exitCode() != 0)
+            return QString();
+    }
+    for (int i = 1; i < 10; ++i) {
+        const QString name
+                = folder + QStringLiteral("/IMG_%1.").arg(i, 4, 10, QLatin1Char('0')) + suffix;
+        if (::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData()) != 0)
+            QFile::copy(first, name);
+    }
+    return first;
+}
+
+PhoneFigures measurePhone(const QString &first, WdtMain &window, PaintWatch &watch)
+{
+    PhoneFigures figures;
+    figures.label = QFileInfo(first).suffix().toUpper();
+    const QString folder = QFileInfo(first).path();
+    const QString suffix = QFileInfo(first).suffix();
+    const auto file = [&](int i) {
+        return folder + QStringLiteral("/IMG_%1.").arg(i, 4, 10, QLatin1Char('0')) + suffix;
+    };
+    // Every other photo, so that none was decoded ahead as the neighbour of the one before.
+    QList<double> opens;
+    for (int i = 0; i < 6; i += 2) {
+        waitDecoded(window);
+        QElapsedTimer timer;
+        timer.start();
+        window.openImage(file(i));
+        waitShown(watch);
+        opens << ms(timer);
+    }
+    figures.open = median(opens);
+    std::fprintf(stderr, "  open until first paint %.1f ms\n", figures.open);
+
+    // A step from a photo that has rested, until the six canvases have painted the next.
+    QList<double> steps;
+    for (int i = 0; i < 3; ++i) {
+        waitDecoded(window);
+        settle(300);
+        QElapsedTimer timer;
+        watch.reset();
+        timer.start();
+        window.nextImage();
+        waitShown(watch);
+        steps << ms(timer);
+    }
+    figures.stepPainted = median(steps);
+    std::fprintf(stderr, "  step until painted %.1f ms\n", figures.stepPainted);
+    waitDecoded(window);
+
+    QTemporaryDir out;
+    AvatarExport::Settings settings;
+    settings.folder = out.path();
+    settings.overwrite = true;
+    QList<double> exports;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString error = AvatarExport(settings).exportPhoto(file(i));
+        exports << ms(timer);
+        if (!error.isEmpty())
+            std::fprintf(stderr, "cannot export %s: %s\n", qPrintable(file(i)), qPrintable(error));
+    }
+    figures.exportMs = median(exports);
+    std::fprintf(stderr, "  export of one photo %.1f ms\n", figures.exportMs);
+    return figures;
+}
+
+// The phones' formats beside JPEG, each figure also as a ratio to the JPEG's from this run.
+void reportPhone(QTextStream &out, const QList<PhoneFigures> &phone)
+{
+    if (phone.isEmpty())
+        return;
+    out << "\n12MP photo (4032x3024) as a phone saves it, medians in ms (ratio to JPEG)\n";
+    const PhoneFigures &jpeg = phone.first();
+    const auto line = [&](const QString &name, double PhoneFigures::*field) {
+        out << name.leftJustified(34);
+        for (const PhoneFigures &figures : phone)
+            out << (figures.label + QLatin1Char(' ') + QString::number(figures.*field, 'f', 1)
+                    + QStringLiteral(" (") + QString::number(figures.*field / (jpeg.*field), 'f', 2)
+                    + QStringLiteral("x)"))
+                            .rightJustified(22);
+        out << "\n";
+    };
+    line(QStringLiteral("open until first paint"), &PhoneFigures::open);
+    line(QStringLiteral("step until painted"), &PhoneFigures::stepPainted);
+    line(QStringLiteral("export of one photo"), &PhoneFigures::exportMs);
+    for (const PhoneFigures &figures : phone) {
+        if (figures.label != QLatin1String("HEIC"))
+            continue;
+        const double open = figures.open / jpeg.open;
+        const double exported = figures.exportMs / jpeg.exportMs;
+        out << "targets:\n"
+            << "  HEIC first paint <= 1.5 x JPEG:  " << QString::number(open, 'f', 2)
+            << (open <= 1.5 ? "  met" : "  NOT met") << "\n"
+            << "  HEIC export <= 4 x JPEG:         " << QString::number(exported, 'f', 2)
+            << (exported <= 4 ? "  met" : "  NOT met") << "\n";
+    }
+}
+
 // Drag frames over half of each photo, each photo in a window of its own. The sizes take turns
 // by rounds of a few frames, so that a change in the machine's load falls on all of them alike.
 void measureDrags(QList<Figures> &results, const QList<QString> &firsts)
@@ -546,11 +696,35 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "making the %s photo and its folder...\n", qPrintable(label));
         firsts << makeFolder(root.path(), label, Reference::photo(size, 5));
     }
+    // ZAVRIX_BENCH_SIZES=12MP: the phones' formats alone.
+    QStringList phoneFirsts;
+    if (only.isEmpty() || only.contains(QStringLiteral("12MP"))) {
+        std::fprintf(stderr, "making the 12MP photo as JPEG, HEIC and AVIF...\n");
+        const QString png = root.filePath(QStringLiteral("phone.png"));
+        Reference::photo(QSize(4032, 3024), 7).save(png);
+        for (const char *suffix : {"jpg", "heic", "avif"}) {
+            const QString first = makePhoneFolder(root.path(), QLatin1String(suffix), png);
+            if (first.isEmpty())
+                std::fprintf(stderr, "no %s encoder: left out\n", suffix);
+            else
+                phoneFirsts << first;
+        }
+    }
 
     WdtMain window;
     window.show();
     PaintWatch watch(&window);
     watch.waitAll();
+    QList<PhoneFigures> phone;
+    for (const QString &first : std::as_const(phoneFirsts)) {
+        std::fprintf(stderr, "measuring %s...\n", qPrintable(QFileInfo(first).fileName()));
+        phone << measurePhone(first, window, watch);
+    }
+    if (sizes.isEmpty()) {
+        QTextStream out(stdout);
+        reportPhone(out, phone);
+        return 0;
+    }
     for (int i = 0; i < sizes.size(); ++i) {
         std::fprintf(stderr, "measuring %s...\n", qPrintable(sizes.at(i).first));
         Figures figures;
@@ -713,5 +887,6 @@ int main(int argc, char **argv)
     target("peak <= 2.0 x decoded, reading pace:", large.pacePeakKiB * 1024.0 / decoded, 2.0);
     target("peak <= 2.0 x decoded, ten quick steps:", large.quickPeakKiB * 1024.0 / decoded, 2.0);
     target("peak <= 2.0 x decoded, drag:", peakRatio, 2.0);
+    reportPhone(out, phone);
     return 0;
 }

@@ -37,7 +37,8 @@ selection at once in a free preview and in avatars of 48, 56, 73 and 128
 pixels. A double-click on a preview saves it as PNG, JPEG, BMP, TIFF or
 another picture format. The arrow keys, the space bar and the mouse wheel
 step through the photo's folder.")
-# The libraries come from dpkg-shlibdeps; Qt's plugins are loaded at run time, so the window
+# The libraries come from dpkg-shlibdeps (libheif and libavif, which read phone pictures, among
+# them); Qt's plugins are loaded at run time, so the window
 # system's plugin and the image readers the desktop entry promises are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6")

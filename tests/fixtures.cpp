@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -505,6 +508,54 @@ bool near(const QColor &a, const QColor &b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
             && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+bool hasProgram(const QString &program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QByteArray encodeWith(const QString &program, const QStringList &arguments, const QImage &image,
+                      const QString &suffix)
+{
+    return encodeFileWith(program, arguments, encode(image, "png"), QStringLiteral("png"), suffix);
+}
+
+QByteArray encodeFileWith(const QString &program, const QStringList &arguments,
+                          const QByteArray &input, const QString &inputSuffix,
+                          const QString &suffix)
+{
+    if (!hasProgram(program))
+        return QByteArray();
+    QTemporaryDir dir;
+    const QString inputPath = dir.filePath(QStringLiteral("input.") + inputSuffix);
+    const QString output = dir.filePath(QStringLiteral("output.") + suffix);
+    if (!writeFile(inputPath, input))
+        return QByteArray();
+    QProcess encoder;
+    encoder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    encoder.setStandardOutputFile(QProcess::nullDevice());
+    // heif-enc names its output with an option, avifenc after the input.
+    QStringList all = arguments;
+    if (program == QLatin1String("heif-enc"))
+        all << QStringLiteral("-o") << output << inputPath;
+    else
+        all << inputPath << output;
+    encoder.start(program, all);
+    if (!encoder.waitForFinished(120000) || encoder.exitStatus() != QProcess::NormalExit
+        || encoder.exitCode() != 0)
+        return QByteArray();
+    return readFile(output);
+}
+
+QByteArray withDeclaredSize(QByteArray data, const QSize &size)
+{
+    for (qsizetype at = data.indexOf("ispe"); at >= 0 && at + 16 <= data.size();
+         at = data.indexOf("ispe", at + 4)) {
+        qToBigEndian<quint32>(quint32(size.width()), data.data() + at + 8);
+        qToBigEndian<quint32>(quint32(size.height()), data.data() + at + 12);
+    }
+    return data;
 }
 
 } // namespace Fixtures

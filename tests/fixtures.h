@@ -68,6 +68,21 @@ bool writeLargeJpeg(const QString &path, const QColor &color);
 // A 1x1 GIF: Qt reads GIF but cannot write it.
 bool writeTinyGif(const QString &path);
 bool makeFifo(const QString &path);
+// `image` encoded by an encoder program of the system (heif-enc, avifenc), given as a PNG file
+// (16 bits per channel for a 64-bit image, with the image's colour profile) and followed by
+// `arguments` and the input and output file names; `suffix` names the output's format. Empty
+// when the program is not installed or fails.
+QByteArray encodeWith(const QString &program, const QStringList &arguments, const QImage &image,
+                      const QString &suffix);
+// The same from a file of `input` bytes in the format that `inputSuffix` names.
+QByteArray encodeFileWith(const QString &program, const QStringList &arguments,
+                          const QByteArray &input, const QString &inputSuffix,
+                          const QString &suffix);
+// Whether `program` is installed.
+bool hasProgram(const QString &program);
+// `data` with the size of every "ispe" box (a HEIF or AVIF picture's declared size) replaced.
+QByteArray withDeclaredSize(QByteArray data, const QSize &size);
+
 // Colours equal within `tolerance` per channel, as lossy formats keep them.
 bool near(const QColor &a, const QColor &b, int tolerance = 24);
 

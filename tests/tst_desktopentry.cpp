@@ -51,12 +51,16 @@ QString TestDesktopEntry::entryValue(const QString &key) const
 // decoding, not every format Qt's plugins take.
 void TestDesktopEntry::mimeTypesAreWhatIsRead()
 {
+    // A type may be listed by a name the database knows as an alias of the one it gives
+    // (image/heic for image/heif), for file managers whose database names it the other way.
+    const QMimeDatabase database;
     QSet<QString> listed;
     for (const QString &type :
-         entryValue(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts))
-        listed << type;
+         entryValue(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts)) {
+        QVERIFY2(database.mimeTypeForName(type).isValid(), qPrintable(type));
+        listed << database.mimeTypeForName(type).name();
+    }
 
-    const QMimeDatabase database;
     QSet<QString> read;
     for (const QString &suffix : ImageFile::readableFormats()) {
         const QMimeType type = database.mimeTypeForFile(QStringLiteral("picture.") + suffix,

@@ -3,6 +3,8 @@
 #include "imagefile.h"
 
 #include "filestamp.h"
+#include "avifreader.h"
+#include "heifreader.h"
 #include "imagecheck.h"
 
 #include <QBuffer>
@@ -84,6 +86,13 @@ const QList<QByteArray> &vouched()
         }
         return found;
     }();
+    return formats;
+}
+
+// Read with libheif and libavif, whose decoders refuse a file cut short or damaged.
+const QList<QByteArray> &heifFormats()
+{
+    static const QList<QByteArray> formats {"avif", "heic", "heif"};
     return formats;
 }
 
@@ -337,14 +346,133 @@ bool endsWhole(const QByteArray &bytes, const QByteArray &format, QImage asItIs,
 // most `maxPixels` upright pixels (any number when negative). `bytes` are the whole file unless
 // `wholeFile` is false: then they are its first bytes, only the header is checked, and nothing
 // is decoded.
+QImage decodeHeif(const QByteArray &bytes, const QByteArray &container, ReadOptions options,
+                  QString *error, qint64 maxPixels, QSize *size, QByteArray *format, bool wholeFile)
+{
+    const bool avif = container == "avif";
+    HeifReader::Header header;
+    if (avif)
+        header.size = AvifReader::header(bytes, error);
+    else if (!HeifReader::header(bytes, &header, error))
+        header.size = QSize();
+    // The boxes of a large file may lie beyond its first bytes: then its size is not known yet.
+    if (!header.size.isValid())
+        return QImage();
+    if (size)
+        *size = header.size;
+    if (format)
+        *format = container;
+    if (!wholeFile
+        || (maxPixels >= 0 && qint64(header.size.width()) * header.size.height() > maxPixels))
+        return QImage();
+    if (options.plan) {
+        const QString refusal = options.plan(header.size, container, &options);
+        if (!refusal.isEmpty()) {
+            fail(error, refusal);
+            return QImage();
+        }
+    }
+    const QRect uprightRect(QPoint(0, 0), header.size);
+    QRect clip;
+    if (!options.clipRect.isEmpty()) {
+        clip = options.clipRect.intersected(uprightRect);
+        if (clip.isEmpty()) {
+            fail(error, tr("the rectangle to read lies outside the picture"));
+            return QImage();
+        }
+    }
+    if (tooLarge(header.size, 1)) {
+        fail(error,
+             tr("the picture of %1x%2 pixels is too large")
+                     .arg(header.size.width())
+                     .arg(header.size.height()));
+        return QImage();
+    }
+    const auto cancelled = [&options] {
+        return options.cancelled && options.cancelled->load();
+    };
+    if (cancelled()) {
+        fail(error, QStringLiteral("cancelled"));
+        return QImage();
+    }
+    const qint64 limitPixels = limitBytes / 4;
+    QImage image;
+    // A reduced picture comes from the thumbnail the camera stored, when there is one: decoding
+    // it costs a few hundredths of decoding the whole picture.
+    if (!avif && !options.scaledSize.isEmpty() && clip.isEmpty() && !header.thumbnailSize.isEmpty())
+        image = HeifReader::read(bytes, limitPixels, true, nullptr);
+    if (image.isNull()) {
+        image = avif ? AvifReader::read(bytes, limitPixels, error)
+                     : HeifReader::read(bytes, limitPixels, false, error);
+        if (!image.isNull() && image.size() != header.size) {
+            fail(error, tr("the file declares no picture size"));
+            return QImage();
+        }
+        if (!clip.isEmpty())
+            image = image.copy(clip);
+    }
+    if (cancelled()) {
+        fail(error, QStringLiteral("cancelled"));
+        return QImage();
+    }
+    if (image.isNull())
+        return image;
+    if (!options.scaledSize.isEmpty() && image.size() != options.scaledSize)
+        image = image.scaled(options.scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+bool startsWith(const QByteArray &bytes, qsizetype at, const char *magic, qsizetype length)
+{
+    return bytes.size() >= at + length && std::memcmp(bytes.constData() + at, magic, length) == 0;
+}
+
+// The format that the first bytes name unmistakably, whatever the file is called; empty for
+// the formats whose signature is too weak to tell them from other content.
+QByteArray signatureFormat(const QByteArray &bytes)
+{
+    if (startsWith(bytes, 0, "\xFF\xD8\xFF", 3))
+        return "jpeg";
+    if (startsWith(bytes, 0, "\x89PNG\r\n\x1A\n", 8))
+        return "png";
+    if (startsWith(bytes, 0, "GIF87a", 6) || startsWith(bytes, 0, "GIF89a", 6))
+        return "gif";
+    if (startsWith(bytes, 0, "RIFF", 4) && startsWith(bytes, 8, "WEBP", 4))
+        return "webp";
+    if (startsWith(bytes, 0, "II*\0", 4) || startsWith(bytes, 0, "MM\0*", 4))
+        return "tiff";
+    // "BM" alone is too weak: the size of the header that follows must be one BMP knows.
+    if (startsWith(bytes, 0, "BM", 2) && bytes.size() >= 18) {
+        const uint header = uchar(bytes[14]) | uint(uchar(bytes[15])) << 8
+                | uint(uchar(bytes[16])) << 16 | uint(uchar(bytes[17])) << 24;
+        if (header == 12 || header == 40 || header == 52 || header == 56 || header == 64
+            || header == 108 || header == 124)
+            return "bmp";
+    }
+    return HeifReader::containerFormat(bytes);
+}
+
 QImage decode(QByteArray bytes, const QByteArray &suffix, ReadOptions options, QString *error,
               qint64 maxPixels = -1, QSize *size = nullptr, QByteArray *format = nullptr,
               bool wholeFile = true)
 {
     setUp();
+    // The content decides the format; a name that says otherwise is often wrong (pictures saved
+    // from web pages, renamed by hand).
+    QByteArray hint = signatureFormat(bytes);
+    if (heifFormats().contains(hint))
+        return decodeHeif(bytes, hint, options, error, maxPixels, size, format, wholeFile);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const QByteArray hint = vouched().contains(suffix) ? suffix : QByteArray();
+    // Content without a strong signature (XPM, XBM, the PNM forms, SVG) is read as the suffix
+    // says when that format's reader takes it, otherwise as Qt's look at the content finds.
+    if (hint.isEmpty() && vouched().contains(suffix)) {
+        QImageReader probe(&buffer, suffix);
+        if (probe.canRead())
+            hint = suffix;
+        buffer.seek(0);
+    }
     QImageReader reader(&buffer, hint);
     reader.setAutoTransform(false);
     Checked checked;
@@ -650,10 +778,18 @@ QImage read(QIODevice *device, QString *error)
                   error);
 }
 
+bool isJpeg(const QByteArray &format)
+{
+    return format.compare("jpeg", Qt::CaseInsensitive) == 0
+            || format.compare("jpg", Qt::CaseInsensitive) == 0;
+}
+
 QStringList readableFormats()
 {
     QStringList formats;
     for (const QByteArray &format : vouched())
+        formats << QString::fromLatin1(format);
+    for (const QByteArray &format : heifFormats())
         formats << QString::fromLatin1(format);
     return formats;
 }
@@ -661,8 +797,8 @@ QStringList readableFormats()
 QStringList nameFilters()
 {
     QStringList filters;
-    for (const QByteArray &format : vouched())
-        filters << QStringLiteral("*.") + QString::fromLatin1(format);
+    for (const QString &format : readableFormats())
+        filters << QStringLiteral("*.") + format;
     return filters;
 }
 

@@ -29,8 +29,8 @@ constexpr int allocationLimitMiB = 1024;
 QImage read(const QString &path, QString *error = nullptr);
 
 // What the path form does once it has the file open: the same for any open, random-access
-// device. The format comes from the content, or from the name when the device is a file and its
-// suffix names a format that can read the content.
+// device. The format comes from the content; the suffix of a file's name is only a hint, taken
+// for content that tells no format by its first bytes when it names a format that can read it.
 QImage read(QIODevice *device, QString *error = nullptr);
 
 struct ReadOptions
@@ -78,8 +78,9 @@ QImage readIfAtMost(const QString &path, qint64 maxPixels, QSize *size, QByteArr
 // is JPEG: the one answer for every part of the tool that treats JPEG files their own way.
 bool isJpeg(const QByteArray &format);
 
-// The formats that are read (lower case, as QImageReader names them): those whose files can be
-// checked to hold the whole picture they declare before they are decoded.
+// The formats that are read (lower case, as QImageReader names them, and heic, heif and avif):
+// those whose files can be checked to hold the whole picture they declare before they are
+// decoded.
 QStringList readableFormats();
 // "*.png", "*.jpg", ...: one name filter for each readable format, for folder listings.
 QStringList nameFilters();
