@@ -3,9 +3,10 @@
 #include "avatarexport.h"
 
 #include "avatarfiles.h"
+#include "colourconvert.h"
 #include "geometry.h"
 #include "imagefile.h"
-#include "picturepyramid.h"
+#include "resampler.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -337,9 +338,7 @@ QString AvatarExport::exportPhoto(const QString &photo) const
 
     for (int side : settings.sizes) {
         const QSize size = avatarSize(rect.size(), side);
-        const QImage avatar = within == QRectF(decoded.rect())
-                ? decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                : PicturePyramid::averaged(decoded, within, size);
+        const QImage avatar = ColourConvert::toSrgb(Resampler::scaled(decoded, within, size));
         const QString target = targetPath(photo, side);
         if (!ImageFile::write(avatar, target, &error))
             return tr("\"%1\" could not be written: %2").arg(target, error);

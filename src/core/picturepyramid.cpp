@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturepyramid.h"
 
+#include "resampler.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -270,13 +272,14 @@ QImage PicturePyramid::resampled(const QRect &area, const QSize &target,
         return QImage();
     const int n = levelFor(area.size(), levelTarget.isEmpty() ? target : levelTarget);
     const double scale = 1.0 / double(1 << n);
-    return averaged(
+    return Resampler::scaled(
             levels.at(n),
             QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale),
             target);
 }
 
-QImage PicturePyramid::averaged(const QImage &picture, const QRectF &area, const QSize &target)
+QImage PicturePyramid::averaged(const QImage &picture, const QRectF &area, const QSize &target,
+                                bool rounded)
 {
     if (picture.isNull() || area.isEmpty() || target.isEmpty())
         return QImage();
@@ -299,8 +302,9 @@ QImage PicturePyramid::averaged(const QImage &picture, const QRectF &area, const
     if (result.isNull())
         return result;
     const bool opaque = source.format() == QImage::Format_RGB32;
-    const auto channel = [](float value) -> uchar {
-        return uchar(std::clamp(int(value + truncation), 0, 255));
+    const float bias = rounded ? 0.5f : truncation;
+    const auto channel = [bias](float value) -> uchar {
+        return uchar(std::clamp(int(value + bias), 0, 255));
     };
     constexpr float unit = 1.0f / float(1 << weightBits);
     for (int j = 0; j < target.height(); ++j) {

@@ -3,6 +3,7 @@
 #include "wdtmain.h"
 
 #include "avatarfiles.h"
+#include "colourconvert.h"
 #include "dlghelp.h"
 #include "dlgsettings.h"
 #include "geometry.h"
@@ -353,6 +354,10 @@ QMenu *WdtMain::previewMenu(ImageWidget *preview)
     // Shown beside the entry; while the menu is open Ctrl+C copies this preview.
     copy->setShortcut(actCopy->shortcut());
     connect(copy, &QAction::triggered, this, [this, preview]() { copyPreview(preview); });
+    if (preview == imgFree) {
+        QAction *full = menu->addAction(tr("Save at Full Resolution…"));
+        connect(full, &QAction::triggered, this, &WdtMain::saveFullResolution);
+    }
     menu->addSeparator();
     menu->addAction(actRoundPreviews);
     return menu;
@@ -395,9 +400,31 @@ QPixmap WdtMain::savedPicture(ImageWidget *preview) const
     // Saving, copying and dragging all take the picture from here, from the whole photo.
     imgMain->cutWhole();
     if (preview->windowTitle() == QLatin1String("free"))
-        return preview->pixmap().scaled(imgMain->selectionSize(), Qt::KeepAspectRatio,
-                                        Qt::SmoothTransformation);
+        return PicturePart(preview->pixmap())
+                .scaled(imgMain->selectionSize(), Qt::SmoothTransformation);
     return preview->scaledPixmap();
+}
+
+void WdtMain::saveFullResolution()
+{
+    imgMain->cutWhole();
+    const QImage cut = ColourConvert::plainSrgb(imgFree->pixmap().toImage());
+    const QString fileName = askSaveName(
+            tr("save an image file"),
+            AvatarFiles::stem(currentFile,
+                              QStringLiteral("%1x%2").arg(cut.width()).arg(cut.height())),
+            true);
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    if (ImageFile::write(cut, fileName, &error)) {
+        rememberSaveFolder(fileName);
+    } else {
+        qWarning("Cannot save %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
+        QMessageBox::warning(this, tr("save an image file"),
+                             tr("The avatar could not be saved to \"%1\":\n%2")
+                                     .arg(QDir::toNativeSeparators(fileName), error));
+    }
 }
 
 void WdtMain::rememberSaveFolder(const QString &fileName)

@@ -97,6 +97,8 @@ private:
     QString askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite);
     QString avatarStem(ImageWidget *preview) const;
     QPixmap savedPicture(ImageWidget *preview) const;
+    // The selection at the photo's own pixels, in sRGB.
+    void saveFullResolution();
     ImageWidget *previewUnderPointer() const;
     void rememberSaveFolder(const QString &fileName);
     void leaveControl();
