@@ -6,7 +6,8 @@
 // Resampler, and by libvips and ImageMagick when they are installed; then the four avatars of a
 // large photo at rest, before and now, and the drafts drawn while a selection moves.
 //
-//   qualitybench [--picture FILE]   FILE: the side-by-side picture for the README
+//   qualitybench [--picture FILE] [--cost]
+//   FILE: the side-by-side picture for the README; --cost: the cost alone
 
 #include "colourconvert.h"
 #include "picturepyramid.h"
@@ -305,17 +306,23 @@ QList<Scaler> scalers(const QString &folder)
     return list;
 }
 
-double medianMs(int runs, const std::function<void()> &work)
+// Medians of `runs` runs of each, the two taking turns so that a change in the machine's load
+// falls on both alike.
+std::pair<double, double> medianMs(int runs, const std::function<void()> &before,
+                                   const std::function<void()> &now)
 {
-    std::vector<double> times;
+    std::vector<double> times[2];
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        for (int which = 0; which < 2; ++which) {
+            QElapsedTimer timer;
+            timer.start();
+            (which == 0 ? before : now)();
+            times[which].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    for (auto &list : times)
+        std::sort(list.begin(), list.end());
+    return {times[0][size_t(runs / 2)], times[1][size_t(runs / 2)]};
 }
 
 QImage zoomed(const QImage &image, int by)
@@ -334,8 +341,9 @@ int main(int argc, char **argv)
             ? arguments.at(pictureAt + 1)
             : QString();
 
+    const bool costOnly = arguments.contains(QStringLiteral("--cost"));
     QTemporaryDir folder;
-    const QList<Scaler> list = scalers(folder.path());
+    const QList<Scaler> list = costOnly ? QList<Scaler>() : scalers(folder.path());
     const QImage photo = Reference::photo(QSize(2048, 2048), 21);
     bool met = true;
     const auto target = [&met](const char *name, double value, double limit, bool atMost) {
@@ -349,7 +357,7 @@ int main(int argc, char **argv)
     std::printf("quality: zone plate (pass band rho<=0.5, near the limit 0.7-0.9, aliasing "
                 "rho>=1.5; rho = frequency / target's Nyquist) and a photo-like picture "
                 "(similarity to an ideal low-pass, mean SSIM)\n");
-    for (int side : {128, 48}) {
+    for (int side : costOnly ? QList<int>() : QList<int> {128, 48}) {
         const ZonePlate plate(side);
         const QImage zone = plate.picture();
         const QSize size(side, side);
@@ -380,7 +388,7 @@ int main(int argc, char **argv)
                 vipsFigures = figures;
                 vipsSimilarity = similar;
             }
-            if (side == 128 && sideBySide.size() < 2)
+            if (side == 128 && sideBySide.size() < 4)
                 sideBySide << scaledZone << scaledPhoto;
         }
         if (side == 128)
@@ -406,15 +414,18 @@ int main(int argc, char **argv)
                         photoSize.height());
         const QImage view(large.constScanLine(0) + qsizetype(cut.x()) * 4, cut.width(),
                           cut.height(), large.bytesPerLine(), large.format());
-        const double before = medianMs(9, [&]() {
-            for (int side : sides)
-                static_cast<void>(view.scaled(QSize(side, side), Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation));
-        });
-        const double now = medianMs(9, [&]() {
-            for (int side : sides)
-                ColourConvert::toSrgb(Resampler::scaled(large, QRectF(cut), QSize(side, side)));
-        });
+        const auto [before, now] = medianMs(
+                9,
+                [&]() {
+                    for (int side : sides)
+                        static_cast<void>(view.scaled(QSize(side, side), Qt::KeepAspectRatio,
+                                                      Qt::SmoothTransformation));
+                },
+                [&]() {
+                    for (int side : sides)
+                        ColourConvert::toSrgb(
+                                Resampler::scaled(large, QRectF(cut), QSize(side, side)));
+                });
         const QString label
                 = QStringLiteral("four avatars at rest, %1 MP")
                           .arg(qint64(photoSize.width()) * photoSize.height() / 1000000);
@@ -437,15 +448,17 @@ int main(int argc, char **argv)
         QList<std::pair<QImage, QRectF>> levels;
         for (int side : sides)
             levels << level(side);
-        const double draftBefore = medianMs(9, [&]() {
-            for (int i = 0; i < sides.size(); ++i)
-                PicturePyramid::averaged(levels[i].first, levels[i].second,
-                                         QSize(sides[i], sides[i]));
-        });
-        const double draftNow = medianMs(9, [&]() {
-            for (int i = 0; i < sides.size(); ++i)
-                ColourConvert::toSrgb(pyramid.resampled(cut, QSize(sides[i], sides[i])));
-        });
+        const auto [draftBefore, draftNow] = medianMs(
+                9,
+                [&]() {
+                    for (int i = 0; i < sides.size(); ++i)
+                        PicturePyramid::averaged(levels[i].first, levels[i].second,
+                                                 QSize(sides[i], sides[i]));
+                },
+                [&]() {
+                    for (int i = 0; i < sides.size(); ++i)
+                        ColourConvert::toSrgb(pyramid.resampled(cut, QSize(sides[i], sides[i])));
+                });
         const QString draftLabel
                 = QStringLiteral("four drafts, %1 MP")
                           .arg(qint64(photoSize.width()) * photoSize.height() / 1000000);

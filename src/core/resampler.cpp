@@ -133,7 +133,8 @@ QImage Resampler::scaled(const QImage &picture, const QSize &target)
     return scaled(picture, QRectF(picture.rect()), target);
 }
 
-QImage Resampler::scaled(const QImage &picture, const QRectF &area, const QSize &target)
+QImage Resampler::scaled(const QImage &picture, const QRectF &area, const QSize &target,
+                         int oversampling)
 {
     const QRectF within = area.intersected(QRectF(picture.rect()));
     if (picture.isNull() || within.isEmpty() || target.isEmpty())
@@ -159,6 +160,7 @@ QImage Resampler::scaled(const QImage &picture, const QRectF &area, const QSize 
 
     // A large reduction is averaged down first, to a picture `oversampling` times the target or
     // a little more, by a whole factor on each axis.
+    oversampling = std::max(oversampling, 1);
     const int byX = std::max(1, int(from.width() / (oversampling * target.width())));
     const int byY = std::max(1, int(from.height() / (oversampling * target.height())));
     if (byX > 1 || byY > 1) {

@@ -17,10 +17,14 @@ public:
     // `area` of `picture` (its edges anywhere between pixels) scaled to `target`, as 8-bit
     // pixels (RGB32 for an opaque picture, ARGB32_Premultiplied otherwise), with the picture's
     // colour space, resolution and texts. Null for a null picture or an empty area or target.
-    static QImage scaled(const QImage &picture, const QRectF &area, const QSize &target);
+    // A large reduction is averaged down first to no less than `oversampling` times the target
+    // across and down; fewer times costs less and lets through a little more false detail.
+    static QImage scaled(const QImage &picture, const QRectF &area, const QSize &target,
+                         int oversampling = finalOversampling);
     static QImage scaled(const QImage &picture, const QSize &target);
 
-    // The picture is averaged down first to no less than this many times the target across
-    // and down, when it is at least twice that.
-    static constexpr int oversampling = 4;
+    // For the avatars at rest and every save; drafts drawn while a selection moves use
+    // `draftOversampling`.
+    static constexpr int finalOversampling = 4;
+    static constexpr int draftOversampling = 3;
 };
