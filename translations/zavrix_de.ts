@@ -400,5 +400,9 @@ Geschrieben:
 Nicht geschrieben:
 %2</translation>
     </message>
+    <message>
+        <source>Save at Full Resolution…</source>
+        <translation>In voller Auflösung speichern…</translation>
+    </message>
 </context>
 </TS>
