@@ -402,7 +402,7 @@ Nicht geschrieben:
     </message>
     <message>
         <source>Save at Full Resolution…</source>
-        <translation>In voller Auflösung speichern…</translation>
+        <translation>In voller Auflösung speichern …</translation>
     </message>
 </context>
 </TS>
