@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reference.h"
 
+#include "colourconvert.h"
+#include "resampler.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -56,10 +59,20 @@ QImage photo(const QSize &size, quint32 seed)
     return picture;
 }
 
+QImage smoothFit(const QImage &source, const QSize &box)
+{
+    QImage result = ColourConvert::toSrgb(
+            Resampler::scaled(source, source.size().scaled(box, Qt::KeepAspectRatio)));
+    result.setDevicePixelRatio(source.devicePixelRatio());
+    return result;
+}
+
 QPixmap fitted(const QPixmap &source, const QSize &canvas, bool smooth)
 {
-    return source.scaled(canvas, Qt::KeepAspectRatio,
-                         smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    if (smooth)
+        return QPixmap::fromImage(smoothFit(source.toImage(), canvas));
+    return QPixmap::fromImage(ColourConvert::toSrgb(
+            source.toImage().scaled(canvas, Qt::KeepAspectRatio, Qt::FastTransformation)));
 }
 
 QPoint offset(const QSize &canvas, const QSize &fitted)
@@ -78,11 +91,18 @@ QRect sourceRect(const QRect &selection, const QPoint &offset, int sourceHeight,
                  map(selection.width()), map(selection.height()));
 }
 
+// What QPixmap::copy() gives, with the picture's colour space and texts, which it drops.
+QPixmap copied(const QPixmap &source, const QRect &rect)
+{
+    const QRect within = rect.intersected(source.rect());
+    return within.isEmpty() ? source : QPixmap::fromImage(source.toImage().copy(within));
+}
+
 QPixmap cut(const QPixmap &source, const QSize &canvas, const QRect &selection, bool smooth)
 {
     const QPixmap scaled = fitted(source, canvas, smooth);
     const QPoint at = offset(canvas, scaled.size());
-    return source.copy(sourceRect(selection, at, source.height(), scaled.height()));
+    return copied(source, sourceRect(selection, at, source.height(), scaled.height()));
 }
 
 QPixmap avatar(const QPixmap &cut, int side, bool smooth)
@@ -92,7 +112,7 @@ QPixmap avatar(const QPixmap &cut, int side, bool smooth)
 
 QPixmap freePicture(const QPixmap &cut, const QSize &selection)
 {
-    return cut.scaled(selection, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return fitted(cut, selection, true);
 }
 
 namespace {
@@ -132,7 +152,7 @@ QPixmap paintFrame(const QPixmap &source, const Canvas &mainCanvas, const QRect 
     painter.drawPixmap(0, 0, veil);
     painter.drawPixmap(selection.intersected(QRect(QPoint(0, 0), size)).topLeft(), unveiled);
 
-    const QPixmap cut = source.copy(sourceRect(selection, at, source.height(), scaled.height()));
+    const QPixmap cut = copied(source, sourceRect(selection, at, source.height(), scaled.height()));
     for (const Canvas &preview : previews) {
         QPixmap &target = *preview.target;
         target.fill(window);

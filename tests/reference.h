@@ -19,6 +19,9 @@ namespace Reference {
 // A photo-like picture: soft shapes with smooth edges over a gradient, with grain.
 QImage photo(const QSize &size, quint32 seed);
 
+// What smooth scaling makes of `source` fitted into `box` with its aspect ratio kept: the
+// Resampler's picture of the whole source, in sRGB.
+QImage smoothFit(const QImage &source, const QSize &box);
 QPixmap fitted(const QPixmap &source, const QSize &canvas, bool smooth);
 QPoint offset(const QSize &canvas, const QSize &fitted);
 QRect sourceRect(const QRect &selection, const QPoint &offset, int sourceHeight, int fittedHeight);

@@ -6,9 +6,11 @@
 #include "dialogdriver.h"
 #include "fixtures.h"
 #include "imagewidget.h"
+#include "reference.h"
 #include "wdtmain.h"
 
 #include <QClipboard>
+#include <QColorSpace>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -101,6 +103,8 @@ private slots:
     void saveAllOwnSizes();
     void menuCopyIsWhatSaveWrites_data();
     void menuCopyIsWhatSaveWrites();
+    void fullResolution_data();
+    void fullResolution();
     void copyShortcut_data();
     void copyShortcut();
     void dragData_data();
@@ -385,9 +389,13 @@ void TestAvatars::menuCopyIsWhatSaveWrites()
     DialogDriver driver;
     driver.fileName = saved;
     const MenuReading reading = rightClick(target, QStringLiteral("Save As…"));
-    QCOMPARE(reading.texts,
-             QStringList({QStringLiteral("Save As…"), QStringLiteral("Save All Sizes…"),
-                          QStringLiteral("Copy"), QString(), QStringLiteral("Round Previews")}));
+    QStringList texts {QStringLiteral("Save As…"), QStringLiteral("Save All Sizes…"),
+                       QStringLiteral("Copy")};
+    // Only the free preview has a picture larger than it shows.
+    if (preview == QLatin1String("imgFree"))
+        texts << QStringLiteral("Save at Full Resolution…");
+    texts << QString() << QStringLiteral("Round Previews");
+    QCOMPARE(reading.texts, texts);
     QVERIFY(reading.roundCheckable);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved), conditionDeadline);
     QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
@@ -398,6 +406,54 @@ void TestAvatars::menuCopyIsWhatSaveWrites()
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), size);
     QCOMPARE(rgb(copied), rgb(QImage(saved)));
+}
+
+void TestAvatars::fullResolution_data()
+{
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<QColorSpace>("space");
+    QTest::newRow("no profile") << false << QColorSpace();
+    QTest::newRow("sRGB") << false << QColorSpace(QColorSpace::SRgb);
+    QTest::newRow("Display P3") << false << QColorSpace(QColorSpace::DisplayP3);
+    QTest::newRow("Adobe RGB, wide selection") << true << QColorSpace(QColorSpace::AdobeRgb);
+}
+
+void TestAvatars::fullResolution()
+{
+    QFETCH(bool, wide);
+    QFETCH(QColorSpace, space);
+    // A photo larger than the canvas shows it, so the full resolution is more than the free
+    // preview's save gives.
+    QImage photo = Fixtures::photo(QSize(1800, 1400), 9);
+    photo.setColorSpace(space);
+    const QString path = dir.filePath(QStringLiteral("photos/big.png"));
+    QVERIFY(photo.save(path));
+    window->openImage(path);
+    ImageWidget *imgMain = canvas(QStringLiteral("imgMain"));
+    imgMain->setSelection(wide ? QRect(40, 100, 300, 120) : QRect(100, 120, 200, 200));
+    imgMain->grab();
+    ImageWidget *imgFree = canvas(QStringLiteral("imgFree"));
+    imgFree->grab();
+
+    const QString saved = freshFolder(QStringLiteral("full")) + QStringLiteral("/full.png");
+    DialogDriver driver;
+    driver.fileName = saved;
+    const MenuReading reading = rightClick(imgFree, QStringLiteral("Save at Full Resolution…"));
+    QVERIFY(reading.texts.contains(QStringLiteral("Save at Full Resolution…")));
+    QTRY_VERIFY(QFileInfo::exists(saved));
+    QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
+
+    // The cut at the photo's own pixels, more than the selection on screen, in sRGB.
+    const QImage written(saved);
+    QCOMPARE(written.size(), imgMain->cutPart().size());
+    QVERIFY(written.width() > imgMain->selectionSize().width());
+    QImage expected = imgMain->cutPixmap().toImage();
+    QCOMPARE(expected.colorSpace(), space);
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
+        QVERIFY(rgb(written) != rgb(expected));
+        expected.convertToColorSpace(QColorSpace::SRgb);
+    }
+    QCOMPARE(rgb(written), rgb(expected));
 }
 
 void TestAvatars::copyShortcut_data()
@@ -430,7 +486,7 @@ void TestAvatars::copyShortcut()
     // free one.
     ImageWidget *source = canvas(copied);
     const QPixmap saved = copied == QLatin1String("imgFree")
-            ? source->pixmap().scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            ? Reference::freePicture(source->pixmap(), size)
             : source->scaledPixmap();
     QCOMPARE(rgb(image), rgb(saved));
 }

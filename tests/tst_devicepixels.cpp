@@ -7,6 +7,7 @@
 #include "fixtures.h"
 #include "geometry.h"
 #include "imagewidget.h"
+#include "reference.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -185,10 +186,7 @@ void TestDevicePixels::savesKeepTheirSize()
     const QPixmap saved = stage.canvas->scaledPixmap();
     QCOMPARE(saved.size(), QSize(128, 64));
     QCOMPARE(saved.devicePixelRatio(), 1.0);
-    QCOMPARE(saved.toImage(),
-             QPixmap::fromImage(picture)
-                     .scaled(QSize(128, 128), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                     .toImage());
+    QCOMPARE(saved.toImage(), Reference::smoothFit(picture, QSize(128, 128)));
 }
 
 QTEST_MAIN(TestDevicePixels)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avatarexport.h"
+#include "dialogdriver.h"
 #include "fixtures.h"
 #include "geometry.h"
 #include "imagecheck.h"
@@ -9,6 +10,7 @@
 #include "reference.h"
 #include "wdtmain.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
@@ -58,7 +60,7 @@ bool writeJpeg(const QString &path, const QImage &image, int orientation = 1)
 // What a save from an avatar preview writes for a cut.
 QImage windowAvatar(const QImage &cut, int side)
 {
-    return cut.scaled(QSize(side, side), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return Reference::smoothFit(cut, QSize(side, side));
 }
 
 struct Run
@@ -126,6 +128,8 @@ private slots:
     void reducedReadStaysClose();
     void matchesWindowSave_data();
     void matchesWindowSave();
+    void sameFileAsWindow_data();
+    void sameFileAsWindow();
 
 private:
     QTemporaryDir dir;
@@ -707,6 +711,143 @@ void TestExport::matchesWindowSave()
                          QImage(theirs).convertToFormat(QImage::Format_ARGB32));
             else
                 VERIFY_CLOSE(QImage(mine), QImage(theirs), what);
+        }
+    }
+}
+
+void TestExport::sameFileAsWindow_data()
+{
+    QTest::addColumn<QImage>("photo");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("converted");
+
+    // A photo a little larger than the canvas shows it, with soft shapes and grain.
+    const QImage rgb = Reference::photo(QSize(900, 700), 8);
+    QImage alpha = rgb.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < alpha.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(alpha.scanLine(y));
+        for (int x = 0; x < alpha.width(); ++x)
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), (x + y) % 256);
+    }
+    const auto in = [](const QImage &image, QColorSpace::NamedColorSpace space) {
+        QImage tagged = image;
+        tagged.setColorSpace(space);
+        return tagged;
+    };
+    QTest::newRow("8-bit, png") << rgb << "png"
+                                << "png" << false;
+    QTest::newRow("8-bit sRGB, jpg") << in(rgb, QColorSpace::SRgb) << "jpg"
+                                     << "jpg" << false;
+    QTest::newRow("16-bit, png") << rgb.convertToFormat(QImage::Format_RGBX64) << "png"
+                                 << "png" << false;
+    QTest::newRow("16-bit with alpha, png") << alpha.convertToFormat(QImage::Format_RGBA64) << "png"
+                                            << "png" << false;
+    QTest::newRow("grey, png") << rgb.convertToFormat(QImage::Format_Grayscale8) << "png"
+                               << "png" << false;
+    QTest::newRow("16-bit grey, bmp") << rgb.convertToFormat(QImage::Format_Grayscale16) << "png"
+                                      << "bmp" << false;
+    QTest::newRow("palette, png") << rgb.convertToFormat(QImage::Format_Indexed8) << "png"
+                                  << "png" << false;
+    QTest::newRow("palette with transparency, png")
+            << alpha.convertToFormat(QImage::Format_Indexed8) << "png"
+            << "png" << false;
+    QTest::newRow("alpha, png") << alpha << "png"
+                                << "png" << false;
+    QTest::newRow("opaque alpha channel, ppm")
+            << rgb.convertToFormat(QImage::Format_ARGB32) << "png"
+            << "ppm" << false;
+    QTest::newRow("Display P3, png") << in(rgb, QColorSpace::DisplayP3) << "png"
+                                     << "png" << true;
+    QTest::newRow("Display P3, jpg photo") << in(rgb, QColorSpace::DisplayP3) << "jpg"
+                                           << "png" << true;
+    QTest::newRow("Adobe RGB, jpg") << in(rgb, QColorSpace::AdobeRgb) << "jpg"
+                                    << "jpg" << true;
+    QTest::newRow("Adobe RGB 16-bit with alpha, png")
+            << in(alpha.convertToFormat(QImage::Format_RGBA64), QColorSpace::AdobeRgb) << "png"
+            << "png" << true;
+}
+
+// The window's save of each avatar preview and the export of the same rectangle write the same
+// bytes, whatever the photo's pixels and profile.
+void TestExport::sameFileAsWindow()
+{
+    QFETCH(QImage, photo);
+    QFETCH(QString, suffix);
+    QFETCH(QString, format);
+    QFETCH(bool, converted);
+
+    const QString folder = dir.filePath(QStringLiteral("same"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/IMG_0042.") + suffix;
+    QImageWriter writer(path);
+    writer.setQuality(92);
+    QVERIFY2(writer.write(photo), qPrintable(writer.errorString()));
+
+    WdtMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openImage(path);
+    auto *imgMain = window.findChild<ImageWidget *>(QStringLiteral("imgMain"));
+    QVERIFY(imgMain);
+    imgMain->setSelection(QRect(90, 70, 260, 230));
+    imgMain->grab();
+    const QPixmap fitted = imgMain->scaledPixmap();
+    const QRect rect = Geometry::sourceRect(QRect(90, 70, 260, 230),
+                                            Geometry::fitOffset(imgMain->size(), fitted.size()),
+                                            imgMain->pixmap().height(), fitted.height())
+                               .intersected(imgMain->pixmap().rect());
+    QCOMPARE(imgMain->cutPixmap().size(), rect.size());
+
+    const QString saved = folder + QStringLiteral("/window");
+    QVERIFY(QDir().mkpath(saved));
+    for (int side : avatarSides) {
+        auto *preview = window.findChild<ImageWidget *>(QStringLiteral("img%1").arg(side));
+        QVERIFY(preview);
+        preview->grab();
+        DialogDriver driver;
+        driver.fileName = saved + QStringLiteral("/%1.%2").arg(side).arg(format);
+        window.sltImgClickSave(preview);
+        QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
+        QVERIFY(QFileInfo::exists(driver.fileName));
+    }
+
+    const QString out = folder + QStringLiteral("/export");
+    const Run run = runExport({QStringLiteral("--export"), out, QStringLiteral("--rect"),
+                               QStringLiteral("%1,%2,%3,%4")
+                                       .arg(rect.x())
+                                       .arg(rect.y())
+                                       .arg(rect.width())
+                                       .arg(rect.height()),
+                               QStringLiteral("--format"), format, path},
+                              folder);
+    QCOMPARE(run.exitCode, 0);
+    const QImage original = ImageFile::read(path).copy(rect);
+    for (int side : avatarSides) {
+        const QString what = QString::number(side);
+        QFile mine(out + QStringLiteral("/IMG_0042-%1.%2").arg(side).arg(format));
+        QFile theirs(saved + QStringLiteral("/%1.%2").arg(side).arg(format));
+        QVERIFY2(mine.open(QIODevice::ReadOnly), qPrintable(what));
+        QVERIFY2(theirs.open(QIODevice::ReadOnly), qPrintable(what));
+        const QByteArray bytes = mine.readAll();
+        QVERIFY2(!bytes.isEmpty() && bytes == theirs.readAll(), qPrintable(what));
+
+        // Plain 8-bit sRGB: converted from the photo's profile, or the photo's own values.
+        QImage written = QImage::fromData(bytes);
+        QVERIFY(written.depth() <= 32);
+        QVERIFY(!written.colorSpace().isValid()
+                || written.colorSpace() == QColorSpace(QColorSpace::SRgb));
+        QImage bare = original;
+        bare.setColorSpace(QColorSpace());
+        if (format != QLatin1String("jpg")) {
+            const QImage::Format plain = QImage::Format_ARGB32;
+            QCOMPARE(written.convertToFormat(plain),
+                     Reference::smoothFit(original, QSize(side, side)).convertToFormat(plain));
+            QCOMPARE(
+                    written.convertToFormat(plain)
+                            != Reference::smoothFit(bare, QSize(side, side)).convertToFormat(plain),
+                    converted);
         }
     }
 }

@@ -240,9 +240,7 @@ void TestFidelity::savedPicturesMatchReference()
     }
     ImageWidget *imgFree = previews.last();
     QVERIFY(samePixels(
-            imgFree->pixmap()
-                    .scaled(imgMain->selectionSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                    .toImage(),
+            Reference::freePicture(imgFree->pixmap(), imgMain->selectionSize()).toImage(),
             Reference::freePicture(cut, selection.size()).toImage()));
     QCOMPARE(imgFree->pixmap().toImage().format(), cut.toImage().format());
     emit window->sigKeyShift(false);

@@ -3,6 +3,7 @@
 #include "dialogdriver.h"
 #include "fixtures.h"
 #include "imagewidget.h"
+#include "reference.h"
 #include "wdtmain.h"
 
 #include <QApplication>
@@ -253,7 +254,7 @@ void TestSave::save()
     auto *canvas = window->findChild<ImageWidget *>(preview);
     if (preview == QLatin1String("imgFree")) {
         const QPixmap source = canvas->pixmap();
-        QCOMPARE(image, rgb(source.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        QCOMPARE(image, rgb(Reference::freePicture(source, size)));
         QVERIFY(image != rgb(source.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation)));
     } else {
         QCOMPARE(image, rgb(canvas->scaledPixmap()));

@@ -89,6 +89,10 @@ Nicht geschrieben:
         <source>Copied a %1x%2 picture</source>
         <translation>Bild mit %1x%2 Pixeln kopiert</translation>
     </message>
+    <message>
+        <source>Save at Full Resolution…</source>
+        <translation>In voller Auflösung speichern …</translation>
+    </message>
 </context>
 <context>
     <name>AvatarExport</name>
@@ -209,6 +213,25 @@ Nicht geschrieben:
     </message>
 </context>
 <context>
+    <name>AvifReader</name>
+    <message>
+        <source>the AVIF file cannot be read: %1</source>
+        <translation>die AVIF-Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the AVIF file cannot be read</source>
+        <translation>die AVIF-Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the file declares no picture size</source>
+        <translation>die Datei gibt keine Bildgröße an</translation>
+    </message>
+    <message>
+        <source>the picture of %1x%2 pixels is too large</source>
+        <translation>das Bild mit %1x%2 Pixeln ist zu groß</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Cannot open %1: %2; the sample photo stays on show.</source>
@@ -306,6 +329,29 @@ Nicht geschrieben:
     </message>
 </context>
 <context>
+    <name>HeifReader</name>
+    <message>
+        <source>the HEIF file cannot be read: %1</source>
+        <translation>die HEIF-Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the HEIF file cannot be read</source>
+        <translation>die HEIF-Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the file declares no picture size</source>
+        <translation>die Datei gibt keine Bildgröße an</translation>
+    </message>
+    <message>
+        <source>the HEIF file holds no thumbnail</source>
+        <translation>die HEIF-Datei enthält kein Vorschaubild</translation>
+    </message>
+    <message>
+        <source>the picture of %1x%2 pixels is too large</source>
+        <translation>das Bild mit %1x%2 Pixeln ist zu groß</translation>
+    </message>
+</context>
+<context>
     <name>ImageCheck</name>
     <message>
         <source>the file ends before the picture does</source>
@@ -388,6 +434,10 @@ Nicht geschrieben:
     <message>
         <source>%1 of %2 photos done</source>
         <translation>%1 von %2 Fotos fertig</translation>
+    </message>
+    <message>
+        <source>About &quot;%1&quot;: %2</source>
+        <translation>Zu „%1“: %2</translation>
     </message>
 </context>
 <context>

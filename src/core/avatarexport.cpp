@@ -4,10 +4,11 @@
 
 #include "avatarfiles.h"
 #include "avatarsizes.h"
+#include "colourconvert.h"
 #include "geometry.h"
 #include "imagefile.h"
 #include "photomessages.h"
-#include "picturepyramid.h"
+#include "resampler.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -352,9 +353,7 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
 
     for (int side : settings.sizes) {
         const QSize size = avatarSize(rect.size(), side);
-        const QImage avatar = within == QRectF(decoded.rect())
-                ? decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                : PicturePyramid::averaged(decoded, within, size);
+        const QImage avatar = ColourConvert::toSrgb(Resampler::scaled(decoded, within, size));
         const QString target = targetPath(photo, side);
         bool exists = false;
         const bool written = settings.overwrite

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagefile.h"
 
-#include "filestamp.h"
 #include "avifreader.h"
+#include "filestamp.h"
 #include "heifreader.h"
 #include "imagecheck.h"
 
@@ -776,12 +776,6 @@ QImage read(QIODevice *device, QString *error)
     const auto *file = qobject_cast<const QFile *>(device);
     return decode(std::move(bytes), file ? suffixOf(file->fileName()) : QByteArray(), ReadOptions(),
                   error);
-}
-
-bool isJpeg(const QByteArray &format)
-{
-    return format.compare("jpeg", Qt::CaseInsensitive) == 0
-            || format.compare("jpg", Qt::CaseInsensitive) == 0;
 }
 
 QStringList readableFormats()

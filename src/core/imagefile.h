@@ -47,7 +47,7 @@ struct ReadOptions
     // and the format the content is in: it may set the clip and the size from them, so that
     // the file is read and checked once. A reason it returns refuses the read with it.
     std::function<QString(const QSize &upright, const QByteArray &format, ReadOptions *options)>
-            plan;
+            plan {};
 };
 // What read() with these options gives, with every check of the plain read.
 QImage read(const QString &path, QString *error, const ReadOptions &options);

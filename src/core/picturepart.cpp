@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturepart.h"
 
+#include "colourconvert.h"
 #include "geometry.h"
 #include "picturepyramid.h"
 #include "pooldrop.h"
+#include "resampler.h"
 
 #include <QColorSpace>
 
@@ -66,8 +68,10 @@ QPixmap PicturePart::pixmap() const
         return QPixmap();
     if (rect == picture.rect())
         return picture;
+    // QPixmap::copy() would drop the colour space and the texts, which what is saved of the
+    // part carries.
     if (copy->isNull())
-        *copy = picture.copy(rect);
+        *copy = QPixmap::fromImage(picture.toImage().copy(rect));
     return *copy;
 }
 
@@ -80,28 +84,30 @@ QPixmap PicturePart::scaled(const QSize &target, Qt::TransformationMode mode) co
 {
     if (isNull() || target.isEmpty())
         return QPixmap();
-    if (rect == picture.rect() || !copy->isNull() || scaledSize(target) == rect.size())
-        return pixmap().scaled(target, Qt::KeepAspectRatio, mode);
-    // On raster platforms toImage() shares the pixmap's pixels, and the view reads the
-    // rectangle of them in place; `whole` keeps them alive while it does.
+    // On raster platforms toImage() shares the pixmap's pixels, and both scalers read the
+    // rectangle of them in place.
     const QImage whole = picture.toImage();
-    if (whole.depth() < 8 || whole.format() == QImage::Format_Indexed8)
-        return pixmap().scaled(target, Qt::KeepAspectRatio, mode);
-    const QImage view(whole.constScanLine(rect.y()) + qsizetype(rect.x()) * (whole.depth() / 8),
-                      rect.width(), rect.height(), whole.bytesPerLine(), whole.format());
-    QImage result = view.scaled(target, Qt::KeepAspectRatio, mode);
-    // The result carries what a copy of the part would carry (a saved avatar writes it): the
-    // copy of one pixel tells what that is.
-    const QImage copied = picture.copy(QRect(rect.topLeft(), QSize(1, 1))).toImage();
-    result.setColorSpace(copied.colorSpace());
-    result.setDotsPerMeterX(copied.dotsPerMeterX());
-    result.setDotsPerMeterY(copied.dotsPerMeterY());
-    result.setOffset(copied.offset());
-    result.setDevicePixelRatio(copied.devicePixelRatio());
-    const QStringList keys = copied.textKeys();
-    for (const QString &key : keys)
-        result.setText(key, copied.text(key));
-    return QPixmap::fromImage(std::move(result));
+    QImage result;
+    if (mode == Qt::SmoothTransformation) {
+        result = Resampler::scaled(whole, QRectF(rect), scaledSize(target));
+    } else if (rect == picture.rect() || !copy->isNull() || scaledSize(target) == rect.size()
+               || whole.depth() < 8 || whole.format() == QImage::Format_Indexed8) {
+        result = pixmap().toImage().scaled(target, Qt::KeepAspectRatio, mode);
+    } else {
+        const QImage view(whole.constScanLine(rect.y()) + qsizetype(rect.x()) * (whole.depth() / 8),
+                          rect.width(), rect.height(), whole.bytesPerLine(), whole.format());
+        result = view.scaled(target, Qt::KeepAspectRatio, mode);
+        // The result carries what a copy of the part would carry (a saved avatar writes it).
+        result.setColorSpace(whole.colorSpace());
+        result.setDotsPerMeterX(whole.dotsPerMeterX());
+        result.setDotsPerMeterY(whole.dotsPerMeterY());
+        result.setOffset(whole.offset());
+        const QStringList keys = whole.textKeys();
+        for (const QString &key : keys)
+            result.setText(key, whole.text(key));
+    }
+    result.setDevicePixelRatio(whole.devicePixelRatio());
+    return QPixmap::fromImage(ColourConvert::toSrgb(result));
 }
 
 QImage PicturePart::draft(const QSize &target, const QSize &levelTarget) const
@@ -112,5 +118,7 @@ QImage PicturePart::draft(const QSize &target, const QSize &levelTarget) const
     const QSize levelSize = levelTarget.isEmpty() ? size : scaledSize(levelTarget);
     if (pyramid->levelFor(rect.size(), levelSize) == 0)
         return QImage();
-    return pyramid->resampled(rect, size, levelSize);
+    QImage drafted = pyramid->resampled(rect, size, levelSize);
+    drafted.setColorSpace(picture.toImage().colorSpace());
+    return ColourConvert::toSrgb(drafted);
 }

@@ -44,11 +44,12 @@ public:
 
     // The pixels of the part as their own picture.
     QPixmap pixmap() const;
-    // Exactly pixmap().scaled(target, Qt::KeepAspectRatio, mode), without copying the part.
+    // The part fitted into `target` with its aspect ratio kept, without copying it out: by the
+    // Resampler when `mode` is smooth, as QPixmap::scaled() does when it is fast; then in sRGB.
     QPixmap scaled(const QSize &target, Qt::TransformationMode mode) const;
     // The size that scaled() gives.
     QSize scaledSize(const QSize &target) const;
-    // An area-averaged stand-in for scaled(target, Qt::SmoothTransformation), read from the
+    // An area-averaged stand-in for scaled(target, Qt::SmoothTransformation) in sRGB, read from the
     // pyramid level chosen for `levelTarget` (empty: `target`); null when there is no pyramid
     // or it has no level coarser than the picture. A canvas on a high-density screen drafts at
     // its device size from the level of its size in canvas pixels, which costs what the draft

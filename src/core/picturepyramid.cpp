@@ -2,8 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturepyramid.h"
 
+#include "resampler.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -187,6 +194,35 @@ void addRows(qint32 *sum, const uchar *const rows[4], const qint16 weights[4], i
                 + weights[3] * rows[3][c];
     }
 }
+// Runs `task` on bands of `rows` rows, on threads of Qt's pool when the work is large enough to
+// gain from them and threads are free; the calling thread takes the bands no thread took.
+void inBands(int rows, qint64 work, const std::function<void(int, int)> &task)
+{
+    constexpr qint64 worthSharing = 1 << 20;
+    const int bands = work < worthSharing
+            ? 1
+            : std::clamp(QThread::idealThreadCount(), 1, std::max(1, rows / 16));
+    if (bands <= 1) {
+        task(0, rows);
+        return;
+    }
+    QSemaphore done;
+    int started = 0;
+    for (int b = 1; b < bands; ++b) {
+        const int from = int(qint64(rows) * b / bands);
+        const int to = int(qint64(rows) * (b + 1) / bands);
+        const bool took = QThreadPool::globalInstance()->tryStart([&task, &done, from, to] {
+            task(from, to);
+            done.release();
+        });
+        if (took)
+            ++started;
+        else
+            task(from, to);
+    }
+    task(0, rows / bands);
+    done.acquire(started);
+}
 } // namespace
 
 PicturePyramid::PicturePyramid(const QImage &picture)
@@ -270,13 +306,14 @@ QImage PicturePyramid::resampled(const QRect &area, const QSize &target,
         return QImage();
     const int n = levelFor(area.size(), levelTarget.isEmpty() ? target : levelTarget);
     const double scale = 1.0 / double(1 << n);
-    return averaged(
+    return Resampler::scaled(
             levels.at(n),
             QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale),
-            target);
+            target, Resampler::draftOversampling);
 }
 
-QImage PicturePyramid::averaged(const QImage &picture, const QRectF &area, const QSize &target)
+QImage PicturePyramid::averaged(const QImage &picture, const QRectF &area, const QSize &target,
+                                bool rounded)
 {
     if (picture.isNull() || area.isEmpty() || target.isEmpty())
         return QImage();
@@ -294,47 +331,53 @@ QImage PicturePyramid::averaged(const QImage &picture, const QRectF &area, const
     const int columnEnd = across.first.back() + across.count.back();
     const int span = (columnEnd - columnFirst) * 4;
     const std::vector<qint16> downWeights = fixedWeights(down);
-    std::vector<qint32> row(size_t(span) + 16, 0);
     QImage result(target, source.format());
     if (result.isNull())
         return result;
     const bool opaque = source.format() == QImage::Format_RGB32;
-    const auto channel = [](float value) -> uchar {
-        return uchar(std::clamp(int(value + truncation), 0, 255));
+    const float bias = rounded ? 0.5f : truncation;
+    const auto channel = [bias](float value) -> uchar {
+        return uchar(std::clamp(int(value + bias), 0, 255));
     };
     constexpr float unit = 1.0f / float(1 << weightBits);
-    for (int j = 0; j < target.height(); ++j) {
-        std::fill(row.begin(), row.end(), 0);
-        const qint16 *wy = downWeights.data() + down.offset[j];
-        const int count = down.count[j];
-        for (int k = 0; k < count; k += 4) {
-            // Missing rows of the last four stand in as the first one at weight 0.
-            const uchar *rows[4];
-            qint16 weights[4];
-            for (int r = 0; r < 4; ++r) {
-                const bool there = k + r < count;
-                rows[r] = source.constScanLine(down.first[j] + (there ? k + r : k))
-                        + columnFirst * 4;
-                weights[r] = there ? wy[k + r] : qint16(0);
+    uchar *const bits = result.bits();
+    const qsizetype bytesPerLine = result.bytesPerLine();
+    const auto rowsFrom = [&](int firstRow, int endRow) {
+        std::vector<qint32> row(size_t(span) + 16, 0);
+        for (int j = firstRow; j < endRow; ++j) {
+            std::fill(row.begin(), row.end(), 0);
+            const qint16 *wy = downWeights.data() + down.offset[j];
+            const int count = down.count[j];
+            for (int k = 0; k < count; k += 4) {
+                // Missing rows of the last four stand in as the first one at weight 0.
+                const uchar *rows[4];
+                qint16 weights[4];
+                for (int r = 0; r < 4; ++r) {
+                    const bool there = k + r < count;
+                    rows[r] = source.constScanLine(down.first[j] + (there ? k + r : k))
+                            + columnFirst * 4;
+                    weights[r] = there ? wy[k + r] : qint16(0);
+                }
+                addRows(row.data(), rows, weights, span);
             }
-            addRows(row.data(), rows, weights, span);
-        }
-        uchar *out = result.scanLine(j);
-        for (int i = 0; i < target.width(); ++i) {
-            const float *wx = across.weight.data() + across.offset[i];
-            const qint32 *p = row.data() + (across.first[i] - columnFirst) * 4;
-            float sum[4] = {0, 0, 0, 0};
-            for (int k = 0; k < across.count[i]; ++k) {
+            uchar *out = bits + j * bytesPerLine;
+            for (int i = 0; i < target.width(); ++i) {
+                const float *wx = across.weight.data() + across.offset[i];
+                const qint32 *p = row.data() + (across.first[i] - columnFirst) * 4;
+                float sum[4] = {0, 0, 0, 0};
+                for (int k = 0; k < across.count[i]; ++k) {
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += wx[k] * float(p[4 * k + c]);
+                }
+                for (float &value : sum)
+                    value *= unit;
+                const uchar alpha = opaque ? uchar(255) : channel(sum[alphaByte]);
+                // Premultiplied colour never exceeds its alpha.
                 for (int c = 0; c < 4; ++c)
-                    sum[c] += wx[k] * float(p[4 * k + c]);
+                    out[4 * i + c] = c == alphaByte ? alpha : std::min(channel(sum[c]), alpha);
             }
-            for (float &value : sum)
-                value *= unit;
-            const uchar alpha = opaque ? uchar(255) : channel(sum[alphaByte]);
-            // Premultiplied colour never exceeds its alpha.
-            for (int c = 0; c < 4; ++c)
-                out[4 * i + c] = c == alphaByte ? alpha : std::min(channel(sum[c]), alpha);
         }
-    }
+    };
+    inBands(target.height(), qint64(columnEnd - columnFirst) * qint64(source.height()), rowsFrom);
     return result;
 }

@@ -21,15 +21,16 @@ public:
     // across and down; 0 when only the picture itself is fine enough.
     int levelFor(const QSize &area, const QSize &target) const;
 
-    // `area` of the picture (in picture pixels) averaged down to `target`, read from the level
-    // that `levelFor` names for `levelTarget` (empty: `target`). Each target pixel is the
-    // area-weighted mean of the level pixels its footprint covers, partly covered edge pixels by
-    // the part covered.
+    // `area` of the picture (in picture pixels) scaled down to `target` by the Resampler, read
+    // from the level that `levelFor` names for `levelTarget` (empty: `target`): close to what
+    // the Resampler makes of the picture itself, at a cost that follows the target.
     QImage resampled(const QRect &area, const QSize &target,
                      const QSize &levelTarget = QSize()) const;
     // `area` of `picture`, its edges anywhere between pixels, averaged down to `target` in the
-    // same way: what resampled() does on one level.
-    static QImage averaged(const QImage &picture, const QRectF &area, const QSize &target);
+    // same way. Each mean is cut to a whole level as Qt's
+    // smooth scaling cuts it, or `rounded` to the nearest.
+    static QImage averaged(const QImage &picture, const QRectF &area, const QSize &target,
+                           bool rounded = false);
 
     // The 2x2 rounded mean of a 32-bit picture, odd last row and column dropped.
     static QImage halved(const QImage &picture);

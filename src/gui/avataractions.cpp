@@ -4,8 +4,10 @@
 
 #include "avatarfiles.h"
 #include "avatarsizes.h"
+#include "colourconvert.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "picturepart.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -156,6 +158,10 @@ QMenu *AvatarActions::previewMenu(ImageWidget *preview)
     // Shown beside the entry; while the menu is open Ctrl+C copies this preview.
     copy->setShortcut(actCopy->shortcut());
     connect(copy, &QAction::triggered, this, [this, preview]() { copyPreview(preview); });
+    if (preview == imgFree) {
+        QAction *full = menu->addAction(tr("Save at Full Resolution…"));
+        connect(full, &QAction::triggered, this, &AvatarActions::saveFullResolution);
+    }
     menu->addSeparator();
     menu->addAction(actRoundPreviews);
     return menu;
@@ -198,9 +204,31 @@ QPixmap AvatarActions::savedPicture(ImageWidget *preview) const
     // Saving, copying and dragging all take the picture from here, from the whole photo.
     imgMain->cutWhole();
     if (preview->windowTitle() == QLatin1String("free"))
-        return preview->pixmap().scaled(imgMain->selectionSize(), Qt::KeepAspectRatio,
-                                        Qt::SmoothTransformation);
+        return PicturePart(preview->pixmap())
+                .scaled(imgMain->selectionSize(), Qt::SmoothTransformation);
     return preview->scaledPixmap();
+}
+
+void AvatarActions::saveFullResolution()
+{
+    imgMain->cutWhole();
+    const QImage cut = ColourConvert::plainSrgb(imgFree->pixmap().toImage());
+    const QString fileName = askSaveName(
+            tr("save an image file"),
+            AvatarFiles::stem(photo(), QStringLiteral("%1x%2").arg(cut.width()).arg(cut.height())),
+            true);
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    if (ImageFile::write(cut, fileName, &error)) {
+        rememberSaveFolder(fileName);
+        emit sigReport(tr("Saved %1").arg(QFileInfo(fileName).fileName()));
+    } else {
+        qWarning("Cannot save %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
+        QMessageBox::warning(window, tr("save an image file"),
+                             tr("The avatar could not be saved to \"%1\":\n%2")
+                                     .arg(QDir::toNativeSeparators(fileName), error));
+    }
 }
 
 QString AvatarActions::askSaveName(const QString &caption, const QString &stem,
@@ -340,9 +368,10 @@ QPixmap AvatarActions::sizedPicture(int side) const
     // Any avatar preview holds the cut at the photo's resolution and scales as the others do.
     ImageWidget *like = avatars.constLast();
     imgMain->cutWhole();
-    return like->pixmap().scaled(QSize(side, side), Qt::KeepAspectRatio,
-                                 like->smoothTransformation() ? Qt::SmoothTransformation
-                                                              : Qt::FastTransformation);
+    return PicturePart(like->pixmap())
+            .scaled(QSize(side, side),
+                    like->smoothTransformation() ? Qt::SmoothTransformation
+                                                 : Qt::FastTransformation);
 }
 
 QMimeData *AvatarActions::dragData(ImageWidget *preview)

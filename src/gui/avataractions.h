@@ -64,6 +64,8 @@ private:
     QString askSaveName(const QString &caption, const QString &stem, bool confirmOverwrite);
     QString avatarStem(ImageWidget *preview) const;
     QPixmap savedPicture(ImageWidget *preview) const;
+    // The selection at the photo's own pixels, in sRGB.
+    void saveFullResolution();
     ImageWidget *previewUnderPointer() const;
 
     QWidget *window = nullptr;
