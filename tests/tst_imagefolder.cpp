@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "deadline.h"
 #include "dialogdriver.h"
 #include "imagefile.h"
 #include "imagefolder.h"
@@ -45,6 +46,7 @@ private slots:
     void followsChanges();
     void namesAsAFreshListing();
     void steppingDoesNotListAgain();
+    void changingFolderListedOncePerBurst();
     void largeFolderListedOnce();
     void links_data();
     void links();
@@ -140,9 +142,37 @@ void TestImageFolder::steppingDoesNotListAgain()
 
     QVERIFY(picture.save(dir.filePath(QStringLiteral("p5.png"))));
     window.nextImage();
-    QCOMPARE(window.imageFolder().listings(), before + 1);
+    // Once the steps rest, the list is brought up to date.
+    QTRY_COMPARE_WITH_TIMEOUT(window.imageFolder().listings(), before + 1, conditionDeadline);
     QCOMPARE(window.imageFiles(), ImageFolder::list(window.currentFileName()));
     QCOMPARE(window.imageFiles().size(), 6);
+}
+
+// A folder that another program keeps changing is listed once for a burst of steps, not at
+// every step, and the list is up to date once the steps rest; a photo removed meanwhile is
+// left out then.
+void TestImageFolder::changingFolderListedOncePerBurst()
+{
+    QTemporaryDir dir;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("p%1.png").arg(i))));
+
+    WdtMain window;
+    window.openImage(dir.filePath(QStringLiteral("p0.png")));
+    const int before = window.imageFolder().listings();
+    for (int i = 0; i < 6; ++i) {
+        touch(dir.filePath(QStringLiteral("new%1.png").arg(i)));
+        window.nextImage();
+    }
+    QVERIFY(window.imageFolder().listings() <= before + 1);
+    QCOMPARE(window.currentFileName(), dir.path() + QDir::separator() + QStringLiteral("p6.png"));
+
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("p7.png"))));
+    QTRY_COMPARE_WITH_TIMEOUT(window.imageFiles(), ImageFolder::list(window.currentFileName()),
+                              conditionDeadline);
+    QCOMPARE(window.imageFiles().size(), 13);
 }
 
 // Every one of 10,000 files of an unchanged folder finds the list without a new listing.

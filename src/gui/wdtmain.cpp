@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -46,12 +47,21 @@ const QColor hintGreen(127, 255, 0, 255);
 const QColor transparent(0, 0, 0, 0);
 
 const QString lastOpenFolderKey = QStringLiteral("folders/lastOpen");
+// Steps closer together than this belong to one burst (key repeat runs at 25-40 a second).
+constexpr int stepRestMs = 300;
 } // namespace
 
 WdtMain::WdtMain(QWidget *parent)
     : QWidget(parent)
     , loader(new PictureLoader(this))
 {
+    stepRest = new QTimer(this);
+    stepRest->setSingleShot(true);
+    stepRest->setInterval(stepRestMs);
+    connect(stepRest, &QTimer::timeout, this, [this]() {
+        if (!currentFile.isEmpty())
+            fileList = folder.filesBeside(currentFile);
+    });
     connect(loader, &PictureLoader::sigReduced, this, &WdtMain::sltPictureArrived);
     connect(loader, &PictureLoader::sigDecoded, this, &WdtMain::sltPictureArrived);
 
@@ -398,7 +408,16 @@ void WdtMain::openImage(const QString &path)
         showLoaded(path, size);
     }
     currentFile = path;
+    // Steps in quick succession (a held key, a turned wheel) keep the list the first of them
+    // took: a folder that another program keeps changing would otherwise be listed again at
+    // every step. The list is brought up to date once the steps rest.
+    if (stepping && stepRest->isActive() && fileList.contains(path)) {
+        stepRest->start();
+        return;
+    }
     fileList = folder.filesBeside(path);
+    if (stepping)
+        stepRest->start();
 }
 
 void WdtMain::showLoaded(const QString &path, const QSize &size)
@@ -464,7 +483,9 @@ void WdtMain::nextImage()
     if (fileList.size() < 2)
         return;
     travel = 1;
+    stepping = true;
     openImage(neighbour(travel));
+    stepping = false;
 }
 
 void WdtMain::previousImage()
@@ -472,7 +493,9 @@ void WdtMain::previousImage()
     if (fileList.size() < 2)
         return;
     travel = -1;
+    stepping = true;
     openImage(neighbour(travel));
+    stepping = false;
 }
 
 void WdtMain::sltImgClickOpen(ImageWidget *)

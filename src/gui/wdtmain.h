@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QTimer;
+
 #include "avataractions.h"
 #include "imagefolder.h"
 #include "picturedecode.h"
@@ -118,6 +120,10 @@ private:
     QString sizeFormat;
     QString titleText;
     QStringList fileList;
+    // Running while steps come in quick succession: they keep the list the first of them took.
+    QTimer *stepRest = nullptr;
+    // The photo being opened is a step through the folder.
+    bool stepping = false;
     QString currentFile;
     // Set only when a photo is really shown; currentFile also names one that failed to load.
     QString shownFile;
