@@ -219,16 +219,7 @@ void AvatarActions::saveFullResolution()
             true);
     if (fileName.isEmpty())
         return;
-    QString error;
-    if (ImageFile::write(cut, fileName, &error)) {
-        rememberSaveFolder(fileName);
-        emit sigReport(tr("Saved %1").arg(QFileInfo(fileName).fileName()));
-    } else {
-        qWarning("Cannot save %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
-        QMessageBox::warning(window, tr("save an image file"),
-                             tr("The avatar could not be saved to \"%1\":\n%2")
-                                     .arg(QDir::toNativeSeparators(fileName), error));
-    }
+    writeOne(cut, fileName);
 }
 
 QString AvatarActions::askSaveName(const QString &caption, const QString &stem,
@@ -281,9 +272,13 @@ void AvatarActions::save(ImageWidget *preview)
     const QString fileName = askSaveName(tr("save an image file"), avatarStem(preview), true);
     if (fileName.isEmpty())
         return;
+    writeOne(savedPicture(preview).toImage(), fileName);
+}
 
+void AvatarActions::writeOne(const QImage &picture, const QString &fileName)
+{
     QString error;
-    if (ImageFile::write(savedPicture(preview).toImage(), fileName, &error)) {
+    if (ImageFile::write(picture, fileName, &error)) {
         rememberSaveFolder(fileName);
         emit sigReport(tr("Saved %1").arg(QFileInfo(fileName).fileName()));
     } else {

@@ -66,6 +66,8 @@ private:
     QPixmap savedPicture(ImageWidget *preview) const;
     // The selection at the photo's own pixels, in sRGB.
     void saveFullResolution();
+    // Writes one chosen file and tells how that went.
+    void writeOne(const QImage &picture, const QString &fileName);
     ImageWidget *previewUnderPointer() const;
 
     QWidget *window = nullptr;
