@@ -463,7 +463,11 @@ void TestKeyboard::copyFocusedPreview()
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
     QTRY_COMPARE(QGuiApplication::clipboard()->image().size(), focused->scaledPixmap().size());
-    QCOMPARE(focused->scaledPixmap().width(), 56);
+    // The sample on show at start depends on the clock and may stand upright.
+    const auto longSide = [](const QPixmap &pixmap) {
+        return qMax(pixmap.width(), pixmap.height());
+    };
+    QCOMPARE(longSide(focused->scaledPixmap()), 56);
 
     // With the focus away from the previews the pointer decides, as before.
     canvas(QStringLiteral("imgMain"))->setFocus(Qt::TabFocusReason);
@@ -471,7 +475,7 @@ void TestKeyboard::copyFocusedPreview()
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
     QTRY_COMPARE(QGuiApplication::clipboard()->image().size(), under->scaledPixmap().size());
-    QCOMPARE(under->scaledPixmap().width(), 128);
+    QCOMPARE(longSide(under->scaledPixmap()), 128);
 }
 
 // What a screen reader gets: a push button with a press action that clicks it.

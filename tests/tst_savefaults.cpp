@@ -122,8 +122,6 @@ QString TestSaveFaults::saveThroughWindow(const QString &target,
                          conditionDeadline))
         return QStringLiteral("(no preview)");
 
-    // Each answer is queued: a dialog's answer may open the next dialog, whose event loop
-    // would otherwise run inside this timer's slot and keep the timer from firing again.
     // Each dialog is answered once, and the answer is queued: it may open the next dialog,
     // whose event loop would otherwise run inside this timer's slot and keep the timer from
     // firing again.
