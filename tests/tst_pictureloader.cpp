@@ -348,7 +348,7 @@ void TestPictureLoader::failureIsReported()
     QVERIFY(decode.picture().isNull());
 }
 
-// The loader waits for its workers, which then report to nobody.
+// The loader does not wait for its workers, which wind down on their own and report to nobody.
 void TestPictureLoader::destroyedWhileDecoding()
 {
     auto loader = std::make_unique<PictureLoader>();
@@ -356,6 +356,7 @@ void TestPictureLoader::destroyedWhileDecoding()
             = loader->load(photoPath(2), QSize(1600, 1200), "jpeg", QSize(200, 150));
     loader->decodeAhead(photoPath(3), QSize(200, 150));
     loader.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!PictureLoader::stillStopping(), conditionDeadline);
     QCoreApplication::processEvents();
     // The decode itself outlives the loader and still gives its picture.
     QCOMPARE(rgb(decode.picture()), rgb(ImageFile::read(photoPath(2))));

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -38,13 +40,66 @@ void yieldToGui()
 #endif
 }
 
+// The pools of loaders destroyed while a cancelled decode was still winding down. A JPEG decoder
+// hears a cancel only between pieces of the file and then fills in the rows it has not read,
+// which on a 48-megapixel photo and a busy machine takes long enough to be felt when quitting.
+// Waited for here, at the end of the program, while the image plugins are still loaded.
+class LeftPools
+{
+public:
+    static LeftPools &instance()
+    {
+        static LeftPools pools;
+        return pools;
+    }
+    void adopt(std::unique_ptr<QThreadPool> pool)
+    {
+        std::lock_guard lock(mutex);
+        pools.push_back(std::move(pool));
+    }
+    bool busy()
+    {
+        std::lock_guard lock(mutex);
+        for (const std::unique_ptr<QThreadPool> &pool : pools)
+            if (pool->activeThreadCount() > 0)
+                return true;
+        return false;
+    }
+
+private:
+    LeftPools() = default;
+    ~LeftPools() = default;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<QThreadPool>> pools;
+};
 } // namespace
+
+struct PictureLoader::Link
+{
+    std::mutex mutex;
+    PictureLoader *loader = nullptr;
+
+    // Queues `over(loader)` on the loader's thread, unless the loader is gone; once queued, it
+    // is dropped if the loader goes before it runs.
+    template<typename Over> void deliver(Over over)
+    {
+        std::lock_guard lock(mutex);
+        if (!loader)
+            return;
+        QMetaObject::invokeMethod(
+                loader, [to = loader, over = std::move(over)]() mutable { over(to); },
+                Qt::QueuedConnection);
+    }
+};
 
 PictureLoader::PictureLoader(QObject *parent)
     : QObject(parent)
+    , link(std::make_shared<Link>())
+    , pool(std::make_unique<QThreadPool>())
 {
     qRegisterMetaType<PictureDecode>();
-    pool.setMaxThreadCount(2);
+    link->loader = this;
+    pool->setMaxThreadCount(2);
     sinceLoad.start();
     restTimer.setSingleShot(true);
     connect(&restTimer, &QTimer::timeout, this, &PictureLoader::pump);
@@ -55,12 +110,20 @@ PictureLoader::PictureLoader(QObject *parent)
 
 PictureLoader::~PictureLoader()
 {
-    // Every decode under way stops within milliseconds, so that quitting does not wait for a
-    // whole photo to be decoded for nobody.
+    {
+        std::lock_guard lock(link->mutex);
+        link->loader = nullptr;
+    }
     for (const PictureDecode &decode : {current, ahead, reducing, decoding})
         decode.cancel();
-    pool.clear();
-    pool.waitForDone();
+    pool->clear();
+    if (!pool->waitForDone(0))
+        LeftPools::instance().adopt(std::move(pool));
+}
+
+bool PictureLoader::stillStopping()
+{
+    return LeftPools::instance().busy();
 }
 
 QString PictureLoader::refusal(const QSize &size)
@@ -176,11 +239,10 @@ void PictureLoader::pump()
         if (!next.isNull()) {
             reducing = next;
             ++reducedRuns;
-            pool.start([this, next] {
+            pool->start([link = link, next] {
                 yieldToGui();
                 next.decodeReduced(true);
-                QMetaObject::invokeMethod(
-                        this, [this, next] { reducedOver(next); }, Qt::QueuedConnection);
+                link->deliver([next](PictureLoader *loader) { loader->reducedOver(next); });
             });
         }
     }
@@ -190,12 +252,12 @@ void PictureLoader::pump()
         && rest <= 0 && !showTimer.isActive()) {
         decoding = current;
         const PictureDecode decode = current;
-        pool.start([this, decode] {
+        pool->start([link = link, decode] {
             yieldToGui();
             decode.decodeWhole(true);
-            QMetaObject::invokeMethod(
-                    this, [this, decode]() mutable { wholeOver(std::move(decode)); },
-                    Qt::QueuedConnection);
+            link->deliver([decode](PictureLoader *loader) mutable {
+                loader->wholeOver(std::move(decode));
+            });
         });
     }
 }

@@ -9,6 +9,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <memory>
+
 // Decodes the picture on show off the GUI thread: a reduced picture first, for showing at once,
 // then the whole one; and the reduced picture of the next one ahead of a step. One reduced and
 // one whole decode run at a time. A picture asked for cancels the reduced decode of the one
@@ -22,8 +24,8 @@ class PictureLoader : public QObject
 
 public:
     explicit PictureLoader(QObject *parent = nullptr);
-    // Stops the decodes under way and waits for them, which takes milliseconds; none of their
-    // results is delivered.
+    // Stops the decodes under way without waiting for them to end; none of their results is
+    // delivered.
     ~PictureLoader() override;
 
     // Starts decoding `path`, whose upright size is `size` and whose content is in `format`, and
@@ -51,6 +53,10 @@ public:
     // could be shown; empty when it would not be. Such a photo is refused before it is shown.
     static QString refusal(const QSize &size);
 
+    // Decodes of loaders gone are still winding down. They are waited for when the program's
+    // statics are destroyed; a program that ends without them may end at once instead.
+    static bool stillStopping();
+
 signals:
     // The reduced stage of the decode on show is over (see PictureDecode::failed()).
     void sigReduced(const PictureDecode &decode);
@@ -66,7 +72,10 @@ private:
     bool aheadFits(const QString &path, const QSize &size, const QSize &reduced,
                    const QSize &shown) const;
 
-    QThreadPool pool;
+    // What the decoding threads reach the loader through, for as long as it lives.
+    struct Link;
+    std::shared_ptr<Link> link;
+    std::unique_ptr<QThreadPool> pool;
     PictureDecode current;
     // Since the last load(): the whole decode waits for the keys to rest.
     QElapsedTimer sinceLoad;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avatarexport.h"
 #include "commandline.h"
+#include "pictureloader.h"
 #include "translations.h"
 #include "wdtmain.h"
 
@@ -9,6 +10,7 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -47,9 +49,9 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     CommandLine::addOptions(parser);
-    const int status = CommandLine::answer(parser, QCoreApplication::arguments());
-    if (status >= 0)
-        return status;
+    const int answered = CommandLine::answer(parser, QCoreApplication::arguments());
+    if (answered >= 0)
+        return answered;
     if (AvatarExport::requested(parser))
         return AvatarExport::run(parser);
 
@@ -57,9 +59,20 @@ int main(int argc, char **argv)
     for (const QString &note : start.notes)
         std::fprintf(stderr, "zavrix: %s\n", qPrintable(note));
 
-    WdtMain mainWindow;
-    mainWindow.show();
-    if (!start.path.isEmpty())
-        mainWindow.openImage(start.path);
-    return app->exec();
+    int status = 0;
+    {
+        WdtMain mainWindow;
+        mainWindow.show();
+        if (!start.path.isEmpty())
+            mainWindow.openImage(start.path);
+        status = app->exec();
+    }
+    // The application is let go of as usual (a picture copied stays with the desktop's
+    // clipboard keeper); a photo's decode still winding down keeps nothing and is not waited for.
+    app.reset();
+    if (PictureLoader::stillStopping()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
