@@ -258,6 +258,12 @@ void TestPaste::refused_data()
     const QByteArray cutJpeg = jpeg.left(jpeg.size() / 2);
     QTest::newRow("JPEG cut inside its picture") << QStringList {QStringLiteral("image/jpeg")}
                                                  << cutJpeg << QImage() << fileReason(cutJpeg);
+    // Decoded in the background: refused once the decode finds the end missing.
+    const QByteArray large = Fixtures::encode(Fixtures::photo(QSize(3000, 2000)), "JPEG");
+    const QByteArray cutLarge = large.left(large.size() / 3);
+    QTest::newRow("large JPEG cut inside its picture")
+            << QStringList {QStringLiteral("image/jpeg")} << cutLarge << QImage()
+            << fileReason(cutLarge);
     QTest::newRow("text under an image type")
             << png << QByteArray("<html>not a picture</html>") << QImage()
             << fileReason("<html>not a picture</html>");

@@ -506,6 +506,13 @@ void WdtMain::sltPictureArrived(const PictureDecode &decode)
         // The canvases keep the picture they had; so do the title and the label.
         setWindowTitle(shownTitle);
         lblSize->setText(shownLabel);
+        // A picture refused once pasted leaves the photo on show with its folder, as one
+        // refused at once does.
+        if (PastedPicture::isPastedName(decode.path()) && currentFile == decode.path()) {
+            currentFile = shownFile;
+            fileList = PastedPicture::isPastedName(shownFile) ? QStringList()
+                                                              : folder.filesBeside(shownFile);
+        }
         decoding = PictureDecode();
         return;
     }
