@@ -211,6 +211,11 @@ void TestPaste::paste_data()
     QTest::newRow("PNG offered as JPEG: the content decides")
             << QStringList {QStringLiteral("image/jpeg")} << Fixtures::encode(small, "PNG")
             << QImage() << small.size();
+    // Formats without a strong signature: the MIME type's suffix is the hint a file name's is.
+    QTest::newRow("XPM") << QStringList {QStringLiteral("image/x-xpixmap")}
+                         << Fixtures::encode(small, "XPM") << QImage() << small.size();
+    QTest::newRow("plain-text PPM") << QStringList {QStringLiteral("image/x-portable-pixmap")}
+                                    << Fixtures::pnmText(small, 3) << QImage() << small.size();
     QTest::newRow("PNG among other types, with raw data")
             << QStringList {QStringLiteral("image/bmp"), QStringLiteral("image/png")}
             << Fixtures::encode(small, "PNG") << Fixtures::solid(QSize(10, 10), blue)
