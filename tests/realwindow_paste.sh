@@ -68,7 +68,7 @@ $(identify -format '%m %w %h' "$avatar")
 EOF2
 [ "$format" = PNG ] || fail "$avatar is $format, not PNG"
 # No selection: the whole 640x480 picture, fitted into 128x128.
-[ "$width" -eq 128 ] && [ "$height" -eq 96 ] || fail "$avatar is ${width}x$height, not 128x96"
+[ "${width}x$height" = 128x96 ] || fail "$avatar is ${width}x$height, not 128x96"
 saved=$(pixel "$avatar" 64 48)
 # Scaling may round a channel by a step or two.
 near=$(convert xc:"$saved" xc:"$expected" -compose difference -composite \
