@@ -18,8 +18,12 @@ fail_screenshot "$build/realwindow_paste-failed.png"
 start_xvfb
 
 # The photo on show is navy, the pasted picture orange, so the canvas tells which one it shows.
+# The pasted one is as large as a screenshot of a large screen, with a noisy band at its top:
+# megabytes of PNG that X hands over in pieces, and more pixels than the window decodes on the
+# spot, so it is decoded in the background from the data taken at the paste.
 convert -size 900x700 xc:navy "$work/IMG_20260301_101010.png"
-convert -size 640x480 xc:orange "$work/copied.png"
+convert -size 2400x1500 xc:orange \( -size 2400x150 xc:gray +noise Random \) \
+    -geometry +0+0 -composite -depth 8 "$work/copied.png"
 open_photo "$program" "$work/IMG_20260301_101010.png"
 
 # The main canvas starts at (11,37) inside the window.
@@ -48,7 +52,7 @@ pasted()
     [ "$shown_after" != "$shown_before" ]
 }
 wait_until "$deadline" pasted || fail "the canvas still shows $shown_before after Ctrl+V"
-expected=$(pixel "$work/copied.png" 10 10)
+expected=$(pixel "$work/copied.png" 1200 750)
 
 # The 128 preview sits centred in the 160-pixel preview column, at the window's bottom right.
 # X, Y, WIDTH and HEIGHT come from window_geometry.
@@ -67,9 +71,9 @@ read -r format width height <<EOF2
 $(identify -format '%m %w %h' "$avatar")
 EOF2
 [ "$format" = PNG ] || fail "$avatar is $format, not PNG"
-# No selection: the whole 640x480 picture, fitted into 128x128.
-[ "${width}x$height" = 128x96 ] || fail "$avatar is ${width}x$height, not 128x96"
-saved=$(pixel "$avatar" 64 48)
+# No selection: the whole 2400x1500 picture, fitted into 128x128.
+[ "${width}x$height" = 128x80 ] || fail "$avatar is ${width}x$height, not 128x80"
+saved=$(pixel "$avatar" 64 40)
 # Scaling may round a channel by a step or two.
 near=$(convert xc:"$saved" xc:"$expected" -compose difference -composite \
     -format '%[fx:max(r,max(g,b)) < 0.02]' info:)
