@@ -288,6 +288,8 @@ void TestDialogs::helpPage()
             "2. How to open an image?",
             "way.1 : Open 'Zavrix',double click the original image.",
             "way.3 : Drag the image icon to the software icon.",
+            "way.4 : Copy a picture in another program (a browser's 'Copy Image', a screenshot) "
+            "and press Ctrl+V, or drag a picture out of a browser window to the software window.",
             "3. How to make your selection?",
             "Or your can click your right key to cancel the selection.",
             "4. How to get a square selection?",

@@ -3,16 +3,20 @@
 #include "commandline.h"
 #include "dlghelp.h"
 #include "dlgsettings.h"
+#include "feedbackbar.h"
 #include "imagewidget.h"
 #include "modalanswer.h"
 #include "translations.h"
 #include "wdtmain.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCommandLineParser>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -33,6 +37,7 @@ private slots:
 
     void settingsDialog();
     void mainWindow();
+    void pastedPicture();
     void fileDialog();
     void helpPage();
     void commandLine();
@@ -70,6 +75,22 @@ void TestTranslations::mainWindow()
              QStringLiteral("Avatarvorschau 73 mal 73"));
 }
 
+// A pasted picture's title and what an empty clipboard says.
+void TestTranslations::pastedPicture()
+{
+    WdtMain window;
+    QImage picture(QSize(40, 30), QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    window.pasteClipboard();
+    QCOMPARE(window.windowTitle(), QStringLiteral(" Zavrix 1.0 >> Zwischenablage"));
+    QGuiApplication::clipboard()->clear();
+    window.pasteClipboard();
+    auto *feedback = window.findChild<FeedbackBar *>();
+    QVERIFY(feedback);
+    QCOMPARE(feedback->text(), QStringLiteral("Die Zwischenablage ist leer"));
+}
+
 // The open dialog: the caption is the tool's, the buttons and labels are Qt's own.
 void TestTranslations::fileDialog()
 {
@@ -105,6 +126,7 @@ void TestTranslations::helpPage()
             "Zavrix – häufige Fragen",
             "1. So benutzen Sie Zavrix",
             "2. So öffnen Sie ein Bild",
+            "Weg 4: Kopieren Sie ein Bild in einem anderen Programm",
             "3. So wählen Sie einen Bereich aus",
             "4. So erhalten Sie eine quadratische Auswahl",
             "5. So speichern Sie Ihren Avatar",

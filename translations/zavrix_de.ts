@@ -426,6 +426,37 @@ Nicht geschrieben:
     </message>
 </context>
 <context>
+    <name>PhotoPaste</name>
+    <message>
+        <source>The clipboard is empty</source>
+        <translation>Die Zwischenablage ist leer</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture</source>
+        <translation>Die Zwischenablage enthält kein Bild</translation>
+    </message>
+    <message>
+        <source>Dropped picture</source>
+        <translation>Abgelegtes Bild</translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>Zwischenablage</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>es kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Cannot open the dropped picture: %1</source>
+        <translation>Das abgelegte Bild kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>Cannot paste the picture: %1</source>
+        <translation>Das Bild kann nicht eingefügt werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>Report</name>
     <message>
         <source>Cannot make avatars of &quot;%1&quot;: %2</source>

@@ -759,6 +759,17 @@ QImage readIfAtMost(const QString &path, qint64 maxPixels, QSize *size, QByteArr
     return decode(std::move(bytes), suffixOf(path), ReadOptions(), error, maxPixels, size, format);
 }
 
+QImage readIfAtMost(const QByteArray &bytes, const QString &name, qint64 maxPixels, QSize *size,
+                    QByteArray *format, QString *error)
+{
+    *size = QSize();
+    if (bytes.size() > limitBytes) {
+        fail(error, tr("the file is too large"));
+        return QImage();
+    }
+    return decode(bytes, suffixOf(name), ReadOptions(), error, maxPixels, size, format);
+}
+
 QImage read(QIODevice *device, QString *error)
 {
     if (!device || !device->isOpen() || device->isSequential()) {

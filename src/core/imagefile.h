@@ -73,6 +73,10 @@ QSize headerSize(const QString &path, QString *error = nullptr, QByteArray *form
 // decoded from one read of the file.
 QImage readIfAtMost(const QString &path, qint64 maxPixels, QSize *size, QByteArray *format,
                     QString *error = nullptr);
+// The same for content that came without a file (pasted or dropped): `name`'s suffix is the
+// hint a file name's would be. Content larger than a file may be is refused as that file would.
+QImage readIfAtMost(const QByteArray &bytes, const QString &name, qint64 maxPixels, QSize *size,
+                    QByteArray *format, QString *error = nullptr);
 
 // Whether `format`, a format name as QImageReader reports it ("jpeg" or "jpg", in any case),
 // is JPEG: the one answer for every part of the tool that treats JPEG files their own way.

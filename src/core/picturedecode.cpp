@@ -87,6 +87,14 @@ PictureDecode::PictureDecode(const QString &path, const QSize &size, const QSize
         state->reducedStage = State::Stage::Done;
 }
 
+PictureDecode::PictureDecode(const QByteArray &content, const QString &name, const QSize &size,
+                             const QSize &reducedSize, const QSize &shownSize)
+    : PictureDecode(name, size, reducedSize, shownSize)
+{
+    state->read = true;
+    state->bytes = content;
+}
+
 QString PictureDecode::path() const
 {
     return state ? state->path : QString();

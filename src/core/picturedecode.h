@@ -22,6 +22,11 @@ public:
     // whole one is shown).
     PictureDecode(const QString &path, const QSize &size, const QSize &reducedSize,
                   const QSize &shownSize = QSize());
+    // The same for `content` that came without a file (pasted or dropped), which `name` stands
+    // for where a path would, its suffix a hint to the format as a file name's is. The content is
+    // held until both pictures are made from it: nothing is read again from anywhere.
+    PictureDecode(const QByteArray &content, const QString &name, const QSize &size,
+                  const QSize &reducedSize, const QSize &shownSize);
 
     bool isNull() const { return !state; }
     bool isSameAs(const PictureDecode &other) const { return state == other.state; }

@@ -185,6 +185,24 @@ PictureDecode PictureLoader::load(const QString &path, const QSize &size, const 
     return current;
 }
 
+PictureDecode PictureLoader::load(const QByteArray &content, const QString &name, const QSize &size,
+                                  const QByteArray &format, const QSize &need)
+{
+    current.cancel();
+    sinceLoad.restart();
+    // What was decoded ahead belongs to a step through a folder, which a pasted picture ends.
+    ahead.cancel();
+    ahead = PictureDecode();
+    current = PictureDecode(content, name, size, reducedSize(format, size, need), need);
+    if (current.reducedDone()) {
+        const PictureDecode decode = current;
+        QMetaObject::invokeMethod(
+                this, [this, decode] { deliverReduced(decode); }, Qt::QueuedConnection);
+    }
+    pump();
+    return current;
+}
+
 void PictureLoader::cancel()
 {
     current.cancel();

@@ -34,6 +34,10 @@ public:
     // shown is dropped.
     PictureDecode load(const QString &path, const QSize &size, const QByteArray &format,
                        const QSize &need);
+    // The same for `content` that came without a file, which `name` stands for (see
+    // PictureDecode). Nothing is decoded ahead of it, and what was is dropped.
+    PictureDecode load(const QByteArray &content, const QString &name, const QSize &size,
+                       const QByteArray &format, const QSize &need);
     // Drops the decode on show: its whole picture is not wanted any more.
     void cancel();
     // Decodes the reduced picture of `path`, fitted into `canvas`, ahead of a load() of it, when

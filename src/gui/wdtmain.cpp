@@ -12,6 +12,7 @@
 #include "geometry.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "photopaste.h"
 #include "pictureloader.h"
 #include "picturepart.h"
 #include "weblinks.h"
@@ -238,6 +239,8 @@ void WdtMain::setUpShortcuts()
                 [this] { sltImgButtonClick(imgHelp); });
     addShortcut(QKeySequence::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma),
                 [this] { sltImgButtonClick(imgSettings); });
+    addShortcut(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V),
+                [this] { pasteClipboard(); });
 }
 
 void WdtMain::setUpAccessibility()
@@ -420,6 +423,64 @@ void WdtMain::openImage(const QString &path)
         stepRest->start();
 }
 
+void WdtMain::pasteClipboard()
+{
+    QString why;
+    const PastedPicture pasted = PhotoPaste::fromClipboard(&why);
+    if (pasted.isNull())
+        lblFeedback->showMessage(why);
+    else
+        openPasted(pasted);
+}
+
+void WdtMain::openPasted(const PastedPicture &pasted)
+{
+    // As in openImage(): a picture the canvases took before its signal came is the one to go
+    // back to if this one is refused.
+    if (!decoding.isNull() && !decoding.failed() && imgMain->showsCurrentPicture()) {
+        shownTitle = windowTitle();
+        shownLabel = lblSize->text();
+        shownFile = decoding.path();
+    }
+    // Held as it was taken: the reduced and the whole decode, and every save, use these bytes.
+    QString error;
+    QSize size;
+    QByteArray format;
+    const QImage small = pasted.readIfAtMost(onTheSpotPixels, &size, &format, &error);
+    const bool large = small.isNull() && error.isEmpty() && size.isValid();
+    if (large)
+        error = PictureLoader::refusal(size);
+    if ((!large && small.isNull()) || !error.isEmpty()) {
+        qWarning("Cannot open %s: %s", qUtf8Printable(pasted.mimeType()), qUtf8Printable(error));
+        reportNotOpened(pasted.name(), error);
+        return;
+    }
+    const QString name = pasted.name();
+    if (!large) {
+        loader->cancel();
+        decoding = PictureDecode();
+        const QPixmap picture = QPixmap::fromImage(small);
+        for (ImageWidget *canvas : canvases())
+            canvas->setPixmap(picture);
+    } else {
+        decoding = loader->load(pasted.content(), name, size, format, shownSize(size));
+        decodingChosen = true;
+        for (ImageWidget *canvas : canvases())
+            canvas->setPixmap(decoding);
+    }
+    setWindowTitle(titleText + QStringLiteral(">> ") + PhotoPaste::title(pasted.source()));
+    lblSize->setText(sizeText(size));
+    if (!large) {
+        shownFile = name;
+        shownTitle = windowTitle();
+        shownLabel = lblSize->text();
+    }
+    // No folder to step through until a file is opened.
+    currentFile = name;
+    stepRest->stop();
+    fileList.clear();
+}
+
 void WdtMain::showLoaded(const QString &path, const QSize &size)
 {
     setWindowTitle(titleText + QStringLiteral(">> ") + path);
@@ -445,6 +506,13 @@ void WdtMain::sltPictureArrived(const PictureDecode &decode)
         // The canvases keep the picture they had; so do the title and the label.
         setWindowTitle(shownTitle);
         lblSize->setText(shownLabel);
+        // A picture refused once pasted leaves the photo on show with its folder, as one
+        // refused at once does.
+        if (PastedPicture::isPastedName(decode.path()) && currentFile == decode.path()) {
+            currentFile = shownFile;
+            fileList = PastedPicture::isPastedName(shownFile) ? QStringList()
+                                                              : folder.filesBeside(shownFile);
+        }
         decoding = PictureDecode();
         return;
     }
@@ -530,6 +598,10 @@ void WdtMain::openChosen(const QString &path)
 
 void WdtMain::reportNotOpened(const QString &path, const QString &reason)
 {
+    if (PastedPicture::isPastedName(path)) {
+        lblFeedback->showMessage(PhotoPaste::refused(PastedPicture::sourceOf(path), reason));
+        return;
+    }
     lblFeedback->showMessage(tr("Cannot open %1: %2").arg(QFileInfo(path).fileName(), reason));
 }
 
@@ -656,16 +728,23 @@ void WdtMain::dragEnterEvent(QDragEnterEvent *event)
     // An avatar dragged out of a preview is on its way elsewhere, not a photo to open.
     if (event->source())
         return;
-    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list"))
+        || PastedPicture::carriesPicture(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void WdtMain::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty())
-        return;
-    const QString path = urls.first().toLocalFile();
-    if (!path.isEmpty())
+    const QString path = urls.isEmpty() ? QString() : urls.first().toLocalFile();
+    if (!path.isEmpty()) {
         openChosen(path);
+        return;
+    }
+    // A picture dragged out of a browser carries its data beside its web address, which is
+    // never fetched.
+    const PastedPicture dropped
+            = PastedPicture::fromMimeData(event->mimeData(), PastedPicture::Source::Drop);
+    if (!dropped.isNull())
+        openPasted(dropped);
 }

@@ -10,6 +10,7 @@ class QTimer;
 
 #include "avataractions.h"
 #include "imagefolder.h"
+#include "pastedpicture.h"
 #include "picturedecode.h"
 
 class FeedbackBar;
@@ -33,6 +34,10 @@ public:
     void openImage(const QString &path);
     void nextImage();
     void previousImage();
+    // Shows the picture on the clipboard, or a picture dropped as data, as a photo without a
+    // folder: the steps through a folder rest until a file is opened again.
+    void pasteClipboard();
+    void openPasted(const PastedPicture &pasted);
 
     // The sample photo shown at start-up, chosen by the seconds of the start time.
     static QString samplePath(int second);
