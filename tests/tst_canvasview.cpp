@@ -87,6 +87,8 @@ void TestCanvasView::zoomKeepsPointUnderPointer_data()
             << QSize(8000, 6000) << QPointF(200, 300) << QList<qreal> {8, 0.5, 0.8};
     QTest::newRow("portrait, off centre")
             << QSize(3024, 4032) << QPointF(150, 400) << QList<qreal> {2, 1.25, 4};
+    QTest::newRow("off centre, still letterboxed")
+            << QSize(8000, 6000) << QPointF(350, 250) << QList<qreal> {1.25, 1.25, 1.25};
     QTest::newRow("square photo") << QSize(2000, 2000) << QPointF(11, 549) << QList<qreal> {2, 1.1};
 }
 

@@ -9,22 +9,22 @@
 
 namespace {
 // Where a photo of `length` pixels drawn at `scale` starts on a canvas of `canvasLength`, with
-// `middle` at the canvas's centre: centred when it fits, otherwise never leaving a margin.
+// `middle` at the canvas's centre as far as the photo lets it: a photo larger than the canvas
+// leaves no margin, a smaller one does not leave the canvas.
 qreal start(int length, int canvasLength, qreal scale, qreal middle)
 {
-    const qreal shown = length * scale;
-    if (shown <= canvasLength)
-        return (canvasLength - shown) / 2;
-    return std::clamp(canvasLength / 2.0 - middle * scale, canvasLength - shown, 0.0);
+    const qreal spare = canvasLength - length * scale;
+    return std::clamp(canvasLength / 2.0 - middle * scale, std::min(0.0, spare),
+                      std::max(0.0, spare));
 }
 
-// The middle that keeps a photo of `length` pixels at `scale` covering the canvas.
+// The middle that keeps a photo of `length` pixels at `scale` where start() puts it.
 qreal inside(qreal middle, int length, int canvasLength, qreal scale)
 {
-    const qreal half = canvasLength / 2.0 / scale;
-    if (2 * half >= length)
-        return length / 2.0;
-    return std::clamp(middle, half, length - half);
+    const qreal spare = canvasLength - length * scale;
+    const qreal half = canvasLength / 2.0;
+    return std::clamp(middle, (half - std::max(0.0, spare)) / scale,
+                      (half - std::min(0.0, spare)) / scale);
 }
 
 int nearest(qreal value)

@@ -10,7 +10,8 @@
 // Where the photo lies on the main canvas at any zoom and pan, and the mapping between canvas
 // and photo pixels. At zoom 1 the photo is fitted as the canvas always fitted it: the same
 // offset and the same cut as Geometry gives. Deeper in, the view keeps the photo point at the
-// canvas's centre and keeps the photo covering as much of the canvas as it can.
+// canvas's centre as far as it can without a margin beside a photo larger than the canvas or
+// a photo smaller than it leaving the canvas.
 class CanvasView
 {
 public:
