@@ -178,7 +178,6 @@ void TestZoom::selectionStaysOnPhoto()
     QCOMPARE(canvas->selectionSize(), QSize(100, 80));
     const QImage cut = plain(canvas->cutPixmap());
     QCOMPARE(cut, plain(canvas->pixmap()).copy(photo));
-    const QString sizeText = size->text();
 
     const auto check = [&](const char *after) {
         const QString what = QString::fromLatin1(after);
@@ -192,8 +191,10 @@ void TestZoom::selectionStaysOnPhoto()
         QVERIFY2(std::abs(canvas->selectionSize().width() - 100) <= 1
                          && std::abs(canvas->selectionSize().height() - 80) <= 1,
                  qPrintable(what));
-        QVERIFY2(size->text() == sizeText || canvas->selectionSize() != QSize(100, 80),
-                 qPrintable(what));
+        const QSize shownSize = canvas->selectionSize();
+        QVERIFY2(size->text().contains(
+                         QStringLiteral("%1x%2").arg(shownSize.width()).arg(shownSize.height())),
+                 qPrintable(what + QStringLiteral(": ") + size->text()));
     };
     wheel(canvas, QPoint(200, 200), 120, Qt::ControlModifier);
     wheel(canvas, QPoint(200, 200), 120, Qt::ControlModifier);
@@ -279,7 +280,6 @@ void TestZoom::keys()
                  {Qt::CTRL | Qt::Key_Minus, -1},
                  {QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus), -1}};
     for (const auto &zoom : zooms) {
-        const qreal before = canvas->canvasView().zoomFactor();
         if (zoom.direction < 0)
             QTest::keyClick(window.get(), Qt::Key_Equal, Qt::ControlModifier);
         const qreal from = canvas->canvasView().zoomFactor();
@@ -287,7 +287,6 @@ void TestZoom::keys()
         const qreal after = canvas->canvasView().zoomFactor();
         QVERIFY2(zoom.direction > 0 ? after > from : after < from,
                  qPrintable(QKeySequence(zoom.key).toString()));
-        Q_UNUSED(before);
     }
     QVERIFY(canvas->isZoomed());
     // Alt+arrows pan, each the way it points; plain arrows still step.
