@@ -32,7 +32,7 @@ const QColor focusColor(154, 205, 50);
 // The deepest zoom shows a picture pixel as this many screen pixels across: enough to place an
 // edge on a single pixel, not so much that the picture turns into blocks.
 constexpr qreal maxDevicePixels = 4.0;
-// One notch of the wheel zooms by this factor; the keys zoom by it too.
+// One notch of the wheel zooms by this factor, as a zoom key does.
 constexpr qreal zoomNotch = 1.25;
 
 bool leftAlone(Qt::MouseButtons buttons)
