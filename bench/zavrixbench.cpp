@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -231,6 +232,7 @@ struct Figures
     qint64 pacePeakKiB = 0;
     qint64 quickPeakKiB = 0;
     double frame2 = 0;
+    double zoomedFrame = 0;
 };
 
 // Steps at reading pace: one every 1.5 s, each until painted. Returns the median and the
@@ -658,6 +660,35 @@ void measureDrags(QList<Figures> &results, const QList<QString> &firsts)
         rig.watch->waitAll();
         results[i].release = ms(timer);
     }
+
+    // The same drags with the canvas zoomed in by four notches of Ctrl+wheel about its centre,
+    // over the middle half of the canvas, which the photo covers then.
+    constexpr int zoomNotches = 4;
+    for (Rig &rig : rigs) {
+        ImageWidget *imgMain = rig.watch->canvases.first();
+        const QPointF centre(imgMain->width() / 2.0, imgMain->height() / 2.0);
+        for (int i = 0; i < zoomNotches; ++i) {
+            QWheelEvent wheel(centre, imgMain->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(imgMain, &wheel);
+        }
+        rig.watch->reset();
+        imgMain->update();
+        rig.watch->waitAll();
+        rig.half = QRect(imgMain->width() / 4, 0, imgMain->width() / 2, imgMain->height() - 4);
+        rig.next = 0;
+        rig.frames.clear();
+        sendMouse(imgMain, QEvent::MouseButtonPress, rig.half.topLeft(), Qt::LeftButton);
+        frame(rig);
+    }
+    for (int round = 0; round < 10; ++round) {
+        for (Rig &rig : rigs) {
+            for (int i = 0; i < 5; ++i)
+                rig.frames << frame(rig);
+        }
+    }
+    for (int i = 0; i < firsts.size(); ++i)
+        results[i].zoomedFrame = median(rigs[size_t(i)].frames);
 }
 } // namespace
 
@@ -783,6 +814,11 @@ int main(int argc, char **argv)
     row(QStringLiteral("  frame / 2MP frame"), each([&](const Figures &f) {
             return QString::number(f.frame / results.first().frame, 'f', 2) + "x";
         }));
+    row(QStringLiteral("  zoomed drag frame (4 notches)"),
+        each([&](const Figures &f) { return num(f.zoomedFrame); }));
+    row(QStringLiteral("  zoomed / fitted"), each([&](const Figures &f) {
+            return QString::number(f.zoomedFrame / f.frame, 'f', 2) + "x";
+        }));
     row(QStringLiteral("  drag frame at ratio 2"),
         each([&](const Figures &f) { return num(f.frame2); }));
     row(QStringLiteral("  ratio 2 / ratio 1"),
@@ -881,6 +917,7 @@ int main(int argc, char **argv)
     target("ten quick steps <= 1.5 read:", large.quick / large.read, 1.5);
     target("longest GUI gap <= 0.1 read:",
            std::max({large.openGap, large.paceGap, large.quickGap}) / large.read, 0.1);
+    target("zoomed frame <= 1.5 x 2MP frame:", large.zoomedFrame / small.frame, 1.5);
     target("ratio 2 frame <= 2.5 x ratio 1 frame:", large.frame2 / large.frame, 2.5);
     target("ratio 2 frame <= 1.5 x 2MP ratio 2 frame:", large.frame2 / small.frame2, 1.5);
     target("peak <= 2.0 x decoded, open:", large.openPeakKiB * 1024.0 / decoded, 2.0);

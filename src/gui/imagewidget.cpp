@@ -7,12 +7,14 @@
 #include "picturepyramid.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +29,11 @@ constexpr int edgeMargin = 4;
 const QColor veilColor(255, 255, 255, 127);
 // Where the keyboard focus is: the yellow-green of the window's texts, plain on any picture.
 const QColor focusColor(154, 205, 50);
+// The deepest zoom shows a picture pixel as this many screen pixels across: enough to place an
+// edge on a single pixel, not so much that the picture turns into blocks.
+constexpr qreal maxDevicePixels = 4.0;
+// One notch of the wheel zooms by this factor, as a zoom key does.
+constexpr qreal zoomNotch = 1.25;
 
 bool leftAlone(Qt::MouseButtons buttons)
 {
@@ -97,10 +104,14 @@ bool ImageWidget::setPixmap(const PicturePart &part)
 {
     if (part.isNull())
         return false;
-    if (!part.sharesPicture(sourcePix))
+    if (!part.sharesPicture(sourcePix)) {
         sourcePix.release(std::move(pyramid));
-    else if (!part.isSameAs(sourcePix))
+        // Another picture is shown whole, whatever part of the last one was zoomed into.
+        zoomView.fit();
+        photoKept = false;
+    } else if (!part.isSameAs(sourcePix)) {
         pyramid.reset();
+    }
     sourcePix = part;
     pending = PictureDecode();
     reducedPix = PicturePart();
@@ -114,6 +125,8 @@ bool ImageWidget::setPixmap(const PictureDecode &decode)
         return false;
     pending = decode;
     pendingShown = false;
+    zoomView.fit();
+    photoKept = false;
     update();
     return true;
 }
@@ -299,6 +312,9 @@ bool ImageWidget::isRound() const
 
 QRect ImageWidget::pictureArea() const
 {
+    syncView();
+    if (!zoomView.isFitted())
+        return zoomView.pictureArea();
     // While the whole picture is still being decoded, its size is known all the same.
     const QSize fitted = fittedSize();
     if (fitted.isEmpty())
@@ -374,6 +390,13 @@ void ImageWidget::mousePressEvent(QMouseEvent *event)
 {
     pressButtons = event->buttons();
     dragPending = false;
+    if (selectable && event->buttons() == Qt::MiddleButton && isZoomed()) {
+        // Grabs the picture; the selection stays as it is.
+        panning = true;
+        panFrom = event->position().toPoint();
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (selectable && leftAlone(event->buttons())
         && event->modifiers().testFlag(Qt::ControlModifier)
         && startAdjusting(event->position().toPoint()))
@@ -394,6 +417,11 @@ void ImageWidget::mousePressEvent(QMouseEvent *event)
 void ImageWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
+    if (panning) {
+        panning = false;
+        unsetCursor();
+        showAdjustCursor();
+    }
     if (std::abs(pos.x() - pressPos.x()) <= clickTolerance
         && std::abs(pos.y() - pressPos.y()) <= clickTolerance)
         emit sigSingleClick(this);
@@ -429,6 +457,13 @@ void ImageWidget::mouseMoveEvent(QMouseEvent *event)
         hintPix = QPixmap();
     else
         renderHint();
+    if (panning && event->buttons().testFlag(Qt::MiddleButton)) {
+        // The picture follows the pointer, so the view moves the other way.
+        const QPoint moved = currentPos - panFrom;
+        panFrom = currentPos;
+        panBy(-moved);
+        return;
+    }
     if (adjustHandle != Geometry::Handle::None && leftAlone(event->buttons())) {
         const QPoint delta = currentPos - adjustPress;
         const bool square = adjustFrom.width() == adjustFrom.height() || squareMode;
@@ -459,6 +494,114 @@ void ImageWidget::resizeEvent(QResizeEvent *)
 {
     // The selection is held in canvas pixels and means nothing at another size.
     selectionShown = false;
+    photoKept = false;
+}
+
+void ImageWidget::wheelEvent(QWheelEvent *event)
+{
+    // Only Ctrl+wheel on a selectable canvas is the canvas's; the plain wheel goes on to the
+    // window, which steps through the folder with it.
+    if (!selectable || !event->modifiers().testFlag(Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    const QPoint delta = event->angleDelta();
+    const int steps = delta.y() != 0 ? delta.y() : delta.x();
+    // Turned away from the user it zooms in; a fine-grained wheel zooms by parts of a notch.
+    if (steps != 0)
+        zoomBy(std::pow(zoomNotch, steps / 120.0), event->position());
+    event->accept();
+}
+
+void ImageWidget::zoomBy(qreal factor, const QPointF &at)
+{
+    if (!selectable)
+        return;
+    changeView([&](CanvasView &view) { return view.zoomAt(at, factor); });
+}
+
+void ImageWidget::zoomBy(qreal factor)
+{
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    zoomBy(factor, rect().contains(pointer) ? QPointF(pointer) : QRectF(rect()).center());
+}
+
+void ImageWidget::fitView()
+{
+    changeView([](CanvasView &view) {
+        if (view.isFitted())
+            return false;
+        view.fit();
+        return true;
+    });
+}
+
+void ImageWidget::panBy(const QPoint &delta)
+{
+    changeView([&](CanvasView &view) { return view.panBy(QPointF(delta)); });
+}
+
+bool ImageWidget::isZoomed() const
+{
+    syncView();
+    return !zoomView.isFitted();
+}
+
+CanvasView ImageWidget::canvasView() const
+{
+    syncView();
+    return zoomView;
+}
+
+QRect ImageWidget::pictureSelection() const
+{
+    const QRect current = selection();
+    if (current.isEmpty())
+        return QRect();
+    syncView();
+    return photoSelection(current);
+}
+
+void ImageWidget::syncView() const
+{
+    const QSize picture = pending.isNull() ? sourcePix.size() : pending.size();
+    if (picture != zoomView.photoSize())
+        photoKept = false;
+    zoomView.setPhotoSize(picture);
+    zoomView.setCanvasSize(size());
+    zoomView.setMaxScale(maxDevicePixels / devicePixelRatioF());
+}
+
+void ImageWidget::changeView(const std::function<bool(CanvasView &)> &change)
+{
+    syncView();
+    // A selection being resized with Ctrl is finished where it is: its handle was measured
+    // in the canvas pixels of the view before.
+    adjustHandle = Geometry::Handle::None;
+    const bool finished = selectionShown && released;
+    const bool drawing = selectionShown && !released && leftAlone(pressButtons);
+    const QRect photo = finished ? photoSelection(drawnSelection()) : QRect();
+    const QPointF pressPhoto = zoomView.toPhoto(QPointF(pressPos));
+    if (!change(zoomView))
+        return;
+    if (finished) {
+        keptPhoto = photo;
+        keptCanvas = zoomView.canvasRect(photo);
+        photoKept = true;
+        keepCorners(keptCanvas);
+    } else if (drawing) {
+        // The corner pressed stays on its picture point; the other one is the pointer's.
+        const QPointF press = zoomView.toCanvas(pressPhoto);
+        pressPos = QPoint(qRound(press.x()), qRound(press.y()));
+    }
+    update();
+}
+
+QRect ImageWidget::photoSelection(const QRect &selection) const
+{
+    if (photoKept && selection == keptCanvas)
+        return keptPhoto;
+    return zoomView.photoRect(selection);
 }
 
 void ImageWidget::renderHint()
@@ -478,6 +621,13 @@ void ImageWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     fitPicture(ratio);
+    syncView();
+    if (zoomView.isFitted()) {
+        zoomPix = QPixmap();
+        zoomFromKey = 0;
+    } else {
+        renderZoomed(ratio);
+    }
 
     // The picture, the frame and the veil are drawn in device pixels: on a high-density screen a
     // picture drawn at canvas pixels would be blown up, and lines at fractional device
@@ -563,6 +713,10 @@ void ImageWidget::paintRound(QPainter &painter)
 
 void ImageWidget::drawShown(QPainter &painter, const QPoint &deviceOffset) const
 {
+    if (!zoomPix.isNull()) {
+        painter.drawPixmap(zoomOffset, zoomPix);
+        return;
+    }
     if (!shownPix.isNull())
         painter.drawPixmap(QRect(deviceOffset, shownPix.size()), shownPix, shownPix.rect());
 }
@@ -631,6 +785,60 @@ void ImageWidget::fitPicture(qreal ratio)
     shownFinal = true;
 }
 
+void ImageWidget::renderZoomed(qreal ratio)
+{
+    // The whole picture once it is there; until then its reduced picture stands in.
+    const bool whole = pending.isNull() && !sourcePix.isNull();
+    const PicturePart &from = whole ? sourcePix : reducedPix;
+    const QRectF visible = zoomView.visiblePhoto();
+    if (from.isNull() || visible.isEmpty()) {
+        zoomPix = QPixmap();
+        zoomFromKey = 0;
+        return;
+    }
+    const qint64 fromKey = from.pixmap().cacheKey();
+    if (!zoomPix.isNull() && zoomFromKey == fromKey && zoomVisible == visible
+        && zoomScale == zoomView.scale() && zoomRatio == ratio && zoomSmooth == smooth)
+        return;
+    zoomFromKey = fromKey;
+    zoomVisible = visible;
+    zoomScale = zoomView.scale();
+    zoomRatio = ratio;
+    zoomSmooth = smooth;
+
+    // Whole picture pixels cover the visible part; the ones cut by the canvas's edges are drawn
+    // past them and clipped.
+    const QSize photo = zoomView.photoSize();
+    const QRect area = visible.toAlignedRect().intersected(QRect(QPoint(0, 0), photo));
+    const QRectF target = zoomView.toCanvas(QRectF(area));
+    zoomOffset = QPoint(qRound(target.left() * ratio), qRound(target.top() * ratio));
+    const QSize device = QSize(qRound(target.right() * ratio) - zoomOffset.x(),
+                               qRound(target.bottom() * ratio) - zoomOffset.y())
+                                 .expandedTo(QSize(1, 1));
+    QRect fromArea = area;
+    if (from.size() != photo) {
+        const qreal sx = qreal(from.size().width()) / photo.width();
+        const qreal sy = qreal(from.size().height()) / photo.height();
+        fromArea = QRectF(area.x() * sx, area.y() * sy, area.width() * sx, area.height() * sy)
+                           .toAlignedRect()
+                           .intersected(QRect(QPoint(0, 0), from.size()));
+    }
+    zoomPix = QPixmap();
+    // Reduced, the visible part is read from the pyramid at a cost that follows the canvas,
+    // however much of a large picture is on show.
+    if (whole && fromArea.width() > device.width()) {
+        if (!pyramid)
+            pyramid = sourcePix.buildPyramid();
+        const QImage draft = sourcePix.part(fromArea, true, pyramid).draft(device);
+        if (!draft.isNull())
+            zoomPix = QPixmap::fromImage(draft);
+    }
+    if (zoomPix.isNull())
+        zoomPix = from.part(fromArea, false)
+                          .scaled(device,
+                                  smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+}
+
 void ImageWidget::keepCorners(const QRect &selection)
 {
     // Both corners, not only the end point: a square finished after a drag up or to the left has
@@ -672,7 +880,10 @@ void ImageWidget::paintSelection(QPainter &painter, qreal ratio, const QPoint &d
     drawShown(painter, deviceOffset);
     painter.restore();
 
-    selSize = selection.size();
+    // Zoomed, the size is the one the selection has on the fitted canvas, so that what the
+    // size text says and what the free preview saves do not change with the zoom.
+    selSize = zoomView.isFitted() ? selection.size()
+                                  : zoomView.fittedSize(photoSelection(selection).size());
     // The cut is made from the whole picture only; while it is being decoded the previews keep
     // what they show, and the paint after its arrival cuts it.
     if (!pending.isNull()) {
@@ -687,13 +898,12 @@ void ImageWidget::paintSelection(QPainter &painter, qreal ratio, const QPoint &d
 void ImageWidget::makeCut(const QRect &selection) const
 {
     cutOwed = false;
-    const QSize fitted = fittedSize();
     if (sourcePix.isNull() || shownPix.isNull()) {
         cutPix = PicturePart();
         return;
     }
-    const QRect source = Geometry::sourceRect(selection, Geometry::fitOffset(size(), fitted),
-                                              sourcePix.size().height(), fitted.height());
+    syncView();
+    const QRect source = photoSelection(selection);
     // While the button is down the cut moves with the pointer, and the previews draw it from
     // the pyramid; the cut itself is copied out only if someone asks for it.
     const bool moving = !released || adjustHandle != Geometry::Handle::None;
@@ -722,5 +932,5 @@ void ImageWidget::paintSizeText(QPainter &painter, const QRect &selection)
     painter.setPen(QColor(Qt::green));
     painter.drawText(
             QPoint(selection.left() + selection.width(), selection.top() + selection.height()),
-            QStringLiteral(" %1x%2").arg(selection.width()).arg(selection.height()));
+            QStringLiteral(" %1x%2").arg(selSize.width()).arg(selSize.height()));
 }

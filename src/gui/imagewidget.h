@@ -9,10 +9,12 @@
 #include <QString>
 #include <QWidget>
 
+#include "canvasview.h"
 #include "geometry.h"
 #include "picturedecode.h"
 #include "picturepart.h"
 
+#include <functional>
 #include <memory>
 
 class PicturePyramid;
@@ -76,6 +78,23 @@ public:
     void setRound(bool on);
     bool isRound() const;
 
+    // A selectable canvas can be zoomed into its picture and panned over it; the selection
+    // stays on the same part of the picture. Zooms by `factor` keeping the picture point under
+    // `at` (canvas pixels) where it is.
+    void zoomBy(qreal factor, const QPointF &at);
+    // As above, about the pointer when it is over the canvas, else about the centre.
+    void zoomBy(qreal factor);
+    // Back to the whole picture fitted into the canvas.
+    void fitView();
+    // Moves the view over the picture by `delta` canvas pixels.
+    void panBy(const QPoint &delta);
+    bool isZoomed() const;
+    // The view as the next paint shows it.
+    CanvasView canvasView() const;
+    // The finished selection in picture pixels, what the cut is made of; empty while none is
+    // shown or one is being drawn.
+    QRect pictureSelection() const;
+
 signals:
     void sigDoubleClick(ImageWidget *canvas);
     void sigCutChange(ImageWidget *canvas);
@@ -92,6 +111,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -125,6 +145,16 @@ private:
     // The cut of `selection` (canvas pixels) out of the whole picture.
     void makeCut(const QRect &selection) const;
     void paintSizeText(QPainter &painter, const QRect &selection);
+    // Brings the view up to date with the picture, the canvas size and the screen's density.
+    void syncView() const;
+    // Applies `change` to the view and, when it changed, keeps the selection on the same
+    // picture pixels.
+    void changeView(const std::function<bool(CanvasView &)> &change);
+    // The picture pixels under `selection` (canvas pixels).
+    QRect photoSelection(const QRect &selection) const;
+    // The visible part of the picture at the view's scale, in device pixels, unless the last
+    // one made still holds.
+    void renderZoomed(qreal ratio);
 
     Qt::MouseButtons pressButtons = Qt::NoButton;
     QPoint pressPos {-1, -1};
@@ -187,4 +217,24 @@ private:
     bool roundShape = false;
     // The focus came by the keyboard, and a frame shows where it is.
     bool focusShown = false;
+    // Where the picture lies on the canvas: fitted, or zoomed in and panned.
+    mutable CanvasView zoomView;
+    // The picture pixels of the finished selection, as they were before the view last changed,
+    // and the canvas rectangle they were shown at then: rounding to canvas pixels at one zoom
+    // must not move the selection at the next.
+    QRect keptPhoto;
+    QRect keptCanvas;
+    mutable bool photoKept = false;
+    // The middle button drags the picture while zoomed.
+    bool panning = false;
+    QPoint panFrom;
+    // The visible part of the zoomed picture in device pixels, where it is drawn, and what it
+    // was made for.
+    QPixmap zoomPix;
+    QPoint zoomOffset;
+    QRectF zoomVisible;
+    qreal zoomScale = 0;
+    qreal zoomRatio = 0;
+    bool zoomSmooth = true;
+    qint64 zoomFromKey = 0;
 };

@@ -16,6 +16,7 @@
 #include "pictureloader.h"
 #include "picturepart.h"
 #include "weblinks.h"
+#include "zoomkeys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -192,6 +193,7 @@ WdtMain::WdtMain(QWidget *parent)
     actions = new AvatarActions(this, imgMain, imgFree, avatarPreviews(),
                                 [this]() { return photoFile(); });
     setUpSelectionKeys();
+    new ZoomKeys(this, imgMain);
     lblFeedback = new FeedbackBar(imgMain);
     connect(actions, &AvatarActions::sigReport, lblFeedback, &FeedbackBar::showMessage);
     setUpFocus();
@@ -657,6 +659,9 @@ void WdtMain::sltImgButtonClick(ImageWidget *button)
 
 void WdtMain::wheelEvent(QWheelEvent *event)
 {
+    // Ctrl+wheel zooms the main canvas; beside it, it does not step either.
+    if (event->modifiers().testFlag(Qt::ControlModifier))
+        return;
     const QPoint delta = event->angleDelta();
     const int steps = delta.y() != 0 ? delta.y() : delta.x();
     if (steps > 0)
