@@ -7,6 +7,7 @@
 #include "colourconvert.h"
 #include "geometry.h"
 #include "imagefile.h"
+#include "nativename.h"
 #include "photomessages.h"
 #include "resampler.h"
 
@@ -49,7 +50,8 @@ QString tr(const char *text)
 
 void printLine(const QString &text)
 {
-    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    // A photo's name goes out in the bytes it has on disk, as the shell and `ls` give it.
+    std::fprintf(stderr, "%s\n", NativeName::encode(text).constData());
 }
 
 bool stderrIsTerminal()
@@ -305,7 +307,7 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
     if (!settings.overwrite) {
         for (int side : settings.sizes) {
             const QString target = targetPath(photo, side);
-            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            if (NativeName::exists(target) || NativeName::isSymLink(target))
                 return existing(target);
         }
     }

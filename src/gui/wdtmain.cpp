@@ -12,6 +12,7 @@
 #include "geometry.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "nativename.h"
 #include "pictureloader.h"
 #include "picturepart.h"
 #include "weblinks.h"
@@ -422,7 +423,7 @@ void WdtMain::openImage(const QString &path)
 
 void WdtMain::showLoaded(const QString &path, const QSize &size)
 {
-    setWindowTitle(titleText + QStringLiteral(">> ") + path);
+    setWindowTitle(titleText + QStringLiteral(">> ") + NativeName::shown(path));
     lblSize->setText(sizeText(size));
 }
 
@@ -530,7 +531,8 @@ void WdtMain::openChosen(const QString &path)
 
 void WdtMain::reportNotOpened(const QString &path, const QString &reason)
 {
-    lblFeedback->showMessage(tr("Cannot open %1: %2").arg(QFileInfo(path).fileName(), reason));
+    lblFeedback->showMessage(
+            tr("Cannot open %1: %2").arg(NativeName::shown(QFileInfo(path).fileName()), reason));
 }
 
 void WdtMain::openWebPage(const QUrl &url)
@@ -665,7 +667,7 @@ void WdtMain::dropEvent(QDropEvent *event)
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty())
         return;
-    const QString path = urls.first().toLocalFile();
+    const QString path = NativeName::fromLocalUrl(urls.first());
     if (!path.isEmpty())
         openChosen(path);
 }
