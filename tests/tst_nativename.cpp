@@ -394,38 +394,41 @@ void TestNativeName::exported()
         QSKIP("heif-enc is not installed");
     QVERIFY(writeRaw(base + '/' + name, photo));
 
+    // The avatars' folder, made by the export, is named by such bytes too where the photo's is.
+    const QByteArray out = folder.isEmpty() ? QByteArray("out") : "out " + folder + "/avatars";
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(dir.path());
-    process.start(
-            QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"),
-             QStringLiteral("exec \"$0\" --export out --sizes 32,48 \"$(printf '%b' \"$1\")\""),
-             QStringLiteral(ZAVRIX_PROGRAM), QString::fromLatin1(octal(base + '/' + name))});
-    QVERIFY(process.waitForFinished(120000));
+    const auto run = [&](const QString &sizes) {
+        process.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("exec \"$0\" --export \"$(printf '%b' \"$1\")\" --sizes %1 "
+                                      "\"$(printf '%b' \"$2\")\"")
+                               .arg(sizes),
+                       QStringLiteral(ZAVRIX_PROGRAM), QString::fromLatin1(octal(out)),
+                       QString::fromLatin1(octal(base + '/' + name))});
+        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
+    };
+    QVERIFY(run(QStringLiteral("32,48")));
     const QByteArray errors = process.readAllStandardError();
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             errors.constData());
+    QVERIFY2(process.exitCode() == 0, errors.constData());
 
     const QByteArray stem = name.left(name.lastIndexOf('.'));
     for (const int side : {32, 48}) {
-        const QByteArray avatar = QFile::encodeName(dir.path()) + "/out/" + stem + '-'
+        const QByteArray avatar = QFile::encodeName(dir.path()) + '/' + out + '/' + stem + '-'
                 + QByteArray::number(side) + ".png";
         QVERIFY2(existsRaw(avatar), avatar.constData());
         QCOMPARE(QImage::fromData(readRaw(avatar)).size(), QSize(side, side));
     }
 
     // Run again, the avatars are there: the message names the photo by its own bytes.
-    process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"),
-                   QStringLiteral("exec \"$0\" --export out --sizes 32 \"$(printf '%b' \"$1\")\""),
-                   QStringLiteral(ZAVRIX_PROGRAM), QString::fromLatin1(octal(base + '/' + name))});
-    QVERIFY(process.waitForFinished(120000));
+    QVERIFY(run(QStringLiteral("32")));
     QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(process.readAllStandardError().contains(base + '/' + name), errors.constData());
+    const QByteArray refusal = process.readAllStandardError();
+    QVERIFY2(refusal.contains(base + '/' + name), refusal.constData());
 }
 
 QTEST_MAIN(TestNativeName)

@@ -14,7 +14,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
 #include <QMutex>
@@ -263,8 +262,8 @@ int AvatarExport::run(const QCommandLineParser &parser)
 int AvatarExport::exec() const
 {
     Report report(settings.photos.size());
-    const QFileInfo folder(settings.folder);
-    if ((folder.exists() && !folder.isDir()) || !QDir().mkpath(settings.folder)) {
+    if ((NativeName::exists(settings.folder) && !NativeName::isDir(settings.folder))
+        || !NativeName::makePath(settings.folder)) {
         printLine(tr("Cannot make the folder \"%1\" for the avatars.").arg(settings.folder));
         return SomeFailed;
     }

@@ -196,4 +196,17 @@ bool isWritable(const QString &path)
     return !path.isEmpty() && ::access(encode(path).constData(), W_OK) == 0;
 }
 
+bool makePath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (isDir(path))
+        return true;
+    const QByteArray bytes = encode(path);
+    for (qsizetype slash = bytes.indexOf('/', 1); slash >= 0; slash = bytes.indexOf('/', slash + 1))
+        ::mkdir(bytes.left(slash).constData(), 0777);
+    ::mkdir(bytes.constData(), 0777);
+    return isDir(path);
+}
+
 } // namespace NativeName

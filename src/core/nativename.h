@@ -48,4 +48,8 @@ bool isSymLink(const QString &path);
 bool isReadable(const QString &path);
 bool isWritable(const QString &path);
 
+// QDir::mkpath() for every name: the folder `path` and those above it that are missing; true
+// when it is a folder at the end.
+bool makePath(const QString &path);
+
 } // namespace NativeName
