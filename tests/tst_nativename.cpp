@@ -167,9 +167,12 @@ void TestNativeName::names_data()
             << QByteArray() << QByteArray("x\xe2\x82.png") << false << 1;
     QTest::newRow("surrogate in UTF-8 form")
             << QByteArray() << QByteArray("\xed\xa0\x80.png") << false << 2;
+    QTest::newRow("overlong form") << QByteArray() << QByteArray("\xc0\xaf.png") << false << 2;
     QTest::newRow("phone photo") << QByteArray() << QByteArray("IMG_\xe9.heic") << false << 1;
     QTest::newRow("in a folder of such a name")
             << QByteArray("d\xe9j\xe0") << QByteArray("\xff.jpg") << false << 2;
+    QTest::newRow("valid UTF-8, four bytes")
+            << QByteArray() << QByteArray("\xf0\x9f\x98\x80.jpg") << true << 2;
     QTest::newRow("valid UTF-8") << QByteArray() << QByteArray("caf\xc3\xa9.jpg") << true << 1;
     QTest::newRow("valid UTF-8 in a folder of such a name")
             << QByteArray("d\xe9j\xe0") << QByteArray("caf\xc3\xa9.jpg") << true << 1;

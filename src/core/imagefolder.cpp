@@ -48,12 +48,7 @@ QStringList imageFiles(const QString &folder, QList<std::pair<QString, bool>> *l
         return QSet<QString>(formats.cbegin(), formats.cend());
     }();
 
-    struct Entry
-    {
-        QString key;
-        QString name;
-    };
-    QList<Entry> entries;
+    QStringList names;
     const QString prefix = folder + QDir::separator();
     while (const struct dirent *entry = ::readdir(dir)) {
         // Hidden files are left out, as QDir leaves them out, and with them "." and "..".
@@ -79,17 +74,15 @@ QStringList imageFiles(const QString &folder, QList<std::pair<QString, bool>> *l
                 links->append({prefix + name, file});
         }
         if (file)
-            entries.append({name.toLower(), name});
+            names << name;
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        const int byKey = a.key.compare(b.key);
-        return byKey != 0 ? byKey < 0 : a.name < b.name;
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int ignoringCase = a.compare(b, Qt::CaseInsensitive);
+        return ignoringCase != 0 ? ignoringCase < 0 : a < b;
     });
-    QStringList files;
-    files.reserve(entries.size());
-    for (const Entry &entry : std::as_const(entries))
-        files << prefix + entry.name;
-    return files;
+    for (QString &name : names)
+        name.prepend(prefix);
+    return names;
 }
 } // namespace
 
