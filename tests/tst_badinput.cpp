@@ -165,16 +165,6 @@ QString makeBadInput(const QString &kind, const QDir &dir)
                 ? path
                 : QString();
     }
-    if (kind == QLatin1String("name not in UTF-8")) {
-        // "b-caf\xe9.png": an e-acute in Latin-1, which no UTF-8 decoder can take back.
-        const QByteArray name = QFile::encodeName(dir.path()) + "/b-caf\xe9.png";
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        const QByteArray data = Fixtures::encode(photo, "png");
-        const bool written = fd >= 0 && ::write(fd, data.constData(), data.size()) == data.size();
-        if (fd >= 0)
-            ::close(fd);
-        return written ? QFile::decodeName(name) : QString();
-    }
     return QString();
 }
 } // namespace
@@ -225,8 +215,7 @@ void TestBadInput::badInput_data()
                 "back",
                 true},
                {"animated WebP of a 16383x16383 canvas", true},
-               {"removed after listing", true},
-               {"name not in UTF-8", false}};
+               {"removed after listing", true}};
     for (const auto &[kind, listed] : kinds)
         QTest::newRow(kind) << QString::fromLatin1(kind) << listed << false;
     QTest::newRow("folder without permissions")
@@ -257,14 +246,11 @@ void TestBadInput::badInput()
     QVERIFY(Fixtures::writeFile(good, Fixtures::encode(Fixtures::photo(QSize(90, 60), 2), "png")));
     const QString bad = makeBadInput(kind, QDir(dir.path()));
     QVERIFY2(!bad.isEmpty(), "the bad input could not be laid out");
-    // A folder closed to its owner, and a name Qt cannot name, would outlive the temporary
-    // folder.
+    // A folder closed to its owner would outlive the temporary folder.
     const auto tidy = qScopeGuard([&] {
         if (kind == QLatin1String("folder without permissions"))
             QFile::setPermissions(QFileInfo(bad).path(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (kind == QLatin1String("name not in UTF-8"))
-            ::unlink((QFile::encodeName(dir.path()) + "/b-caf\xe9.png").constData());
     });
 
     WdtMain window;

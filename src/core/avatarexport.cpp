@@ -7,13 +7,13 @@
 #include "colourconvert.h"
 #include "geometry.h"
 #include "imagefile.h"
+#include "nativename.h"
 #include "photomessages.h"
 #include "resampler.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
 #include <QMutex>
@@ -49,7 +49,8 @@ QString tr(const char *text)
 
 void printLine(const QString &text)
 {
-    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    // A photo's name goes out in the bytes it has on disk, as the shell and `ls` give it.
+    std::fprintf(stderr, "%s\n", NativeName::encode(text).constData());
 }
 
 bool stderrIsTerminal()
@@ -261,8 +262,8 @@ int AvatarExport::run(const QCommandLineParser &parser)
 int AvatarExport::exec() const
 {
     Report report(settings.photos.size());
-    const QFileInfo folder(settings.folder);
-    if ((folder.exists() && !folder.isDir()) || !QDir().mkpath(settings.folder)) {
+    if ((NativeName::exists(settings.folder) && !NativeName::isDir(settings.folder))
+        || !NativeName::makePath(settings.folder)) {
         printLine(tr("Cannot make the folder \"%1\" for the avatars.").arg(settings.folder));
         return SomeFailed;
     }
@@ -305,7 +306,7 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
     if (!settings.overwrite) {
         for (int side : settings.sizes) {
             const QString target = targetPath(photo, side);
-            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            if (NativeName::exists(target) || NativeName::isSymLink(target))
                 return existing(target);
         }
     }

@@ -3,6 +3,7 @@
 #include "avatarfiles.h"
 
 #include "imagefile.h"
+#include "nativename.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,14 +23,14 @@ QString photoFolder(const QString &photoPath)
     // A sample photo lives in the resources, which no file dialog can show.
     if (photoPath.isEmpty() || photoPath.startsWith(u':'))
         return QString();
-    const QFileInfo folder(QFileInfo(photoPath).absolutePath());
-    return folder.isDir() ? folder.absoluteFilePath() : QString();
+    const QString folder = QFileInfo(photoPath).absolutePath();
+    return NativeName::isDir(folder) ? folder : QString();
 }
 
 QString firstFolder(const QStringList &candidates)
 {
     for (const QString &candidate : candidates) {
-        if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
+        if (!candidate.isEmpty() && NativeName::isDir(candidate))
             return candidate;
     }
     return QDir::currentPath();
@@ -54,8 +55,7 @@ QStringList existing(const QStringList &fileNames)
     QStringList found;
     for (const QString &name : fileNames) {
         // exists() follows links; a dangling link is in the way all the same.
-        const QFileInfo info(name);
-        if (info.exists() || info.isSymLink())
+        if (NativeName::exists(name) || NativeName::isSymLink(name))
             found << name;
     }
     return found;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filestamp.h"
 
-#include <QFile>
+#include "nativename.h"
 
 #include <sys/stat.h>
 
@@ -26,7 +26,7 @@ FileStamp FileStamp::of(const QString &path)
         return resource;
     }
     struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (!NativeName::status(path, &status))
         return FileStamp();
     return fromStat(status);
 }

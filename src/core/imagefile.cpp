@@ -6,6 +6,7 @@
 #include "filestamp.h"
 #include "heifreader.h"
 #include "imagecheck.h"
+#include "nativename.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -583,7 +584,7 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error, qint64 max
             *stamp = FileStamp::of(path);
         return true;
     }
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = NativeName::encode(path);
     int fd;
     do {
         fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -845,7 +846,7 @@ bool writeAll(int fd, const QByteArray &bytes, QString *error)
 // is touched, so that a full disk leaves the file as it was where the file system can tell.
 bool writeInPlace(const QByteArray &bytes, const QString &fileName, QString *error)
 {
-    const QByteArray name = QFile::encodeName(fileName);
+    const QByteArray name = NativeName::encode(fileName);
     const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return fail(error, qt_error_string(errno));
@@ -854,7 +855,9 @@ bool writeInPlace(const QByteArray &bytes, const QString &fileName, QString *err
     if (::fstat(fd, &status) != 0)
         return fail(error, qt_error_string(errno));
     if (!S_ISREG(status.st_mode))
-        return fail(error, tr("\"%1\" is not a regular file").arg(QFileInfo(fileName).fileName()));
+        return fail(error,
+                    tr("\"%1\" is not a regular file")
+                            .arg(NativeName::shown(QFileInfo(fileName).fileName())));
     if (bytes.size() > status.st_size) {
         const int result = ::posix_fallocate(fd, 0, off_t(bytes.size()));
         if (result != 0 && result != EOPNOTSUPP && result != EINVAL)
@@ -904,7 +907,7 @@ int createTemporary(const QString &fileName, QByteArray *name, QString *error)
 {
     const QFileInfo target(fileName);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = QFile::encodeName(target.dir().filePath(
+        *name = NativeName::encode(target.dir().filePath(
                 QStringLiteral(".%1.%2")
                         .arg(target.fileName())
                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
@@ -934,6 +937,35 @@ bool linkNew(const QByteArray &from, const QByteArray &to, bool *exists, QString
         *exists = true;
     return fail(error, qt_error_string(errno));
 }
+
+// What QSaveFile does, for a name that Qt cannot spell: the whole file is written under a name
+// of its own beside `fileName`, with the permissions of the file it replaces, and then renamed
+// over it. -1: the folder takes no new file; 0: not written; 1: written.
+int replaceFile(const QByteArray &bytes, const QString &fileName, const struct stat *existing,
+                QString *error)
+{
+    QByteArray temporary;
+    const int fd = createTemporary(fileName, &temporary, error);
+    if (fd < 0)
+        return -1;
+    bool renamed = false;
+    const auto removeTemporary = qScopeGuard([&temporary, &renamed] {
+        if (!renamed)
+            ::unlink(temporary.constData());
+    });
+    bool written = writeAll(fd, bytes, error);
+    if (written && existing && ::fchmod(fd, existing->st_mode & 07777) != 0)
+        written = fail(error, qt_error_string(errno));
+    written = written && (::fsync(fd) == 0 || fail(error, qt_error_string(errno)));
+    if (::close(fd) != 0 && written)
+        return fail(error, qt_error_string(errno));
+    if (!written)
+        return 0;
+    if (::rename(temporary.constData(), NativeName::encode(fileName).constData()) != 0)
+        return fail(error, qt_error_string(errno));
+    renamed = true;
+    return 1;
+}
 } // namespace
 
 bool write(const QImage &image, const QString &fileName, QString *error)
@@ -941,23 +973,32 @@ bool write(const QImage &image, const QString &fileName, QString *error)
     // QSaveFile would put a new file in place of a read-only one or of a pipe or device; root
     // passes every access check, so the permission bits are looked at as well.
     const QFileInfo target(fileName);
-    if (target.exists() && !target.isFile())
-        return fail(error, tr("\"%1\" is not a regular file").arg(target.fileName()));
-    constexpr QFile::Permissions anyWrite
-            = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (target.exists() && (!target.isWritable() || !(target.permissions() & anyWrite)))
-        return fail(error, tr("\"%1\" is read-only").arg(target.fileName()));
+    struct stat existing;
+    const bool exists = NativeName::status(fileName, &existing);
+    if (exists && !S_ISREG(existing.st_mode))
+        return fail(error,
+                    tr("\"%1\" is not a regular file").arg(NativeName::shown(target.fileName())));
+    constexpr mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    if (exists && (!NativeName::isWritable(fileName) || !(existing.st_mode & anyWrite)))
+        return fail(error, tr("\"%1\" is read-only").arg(NativeName::shown(target.fileName())));
 
     // Encode first, so that nothing touches the disk unless there is a whole picture to write.
     QByteArray encoded;
     if (!encode(image, fileName, &encoded, error))
         return false;
 
+    // Where the folder takes no new file beside it, an existing writable file is written in
+    // place.
+    const bool inPlace = exists && !NativeName::isWritable(target.path());
+    if (NativeName::hasRawBytes(fileName)) {
+        const int replaced = replaceFile(encoded, fileName, exists ? &existing : nullptr, error);
+        if (replaced < 0 && inPlace)
+            return writeInPlace(encoded, fileName, error);
+        return replaced > 0;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        // Where the folder takes no new file beside it, an existing writable file is written
-        // in place.
-        if (target.exists() && !QFileInfo(target.path()).isWritable())
+        if (inPlace)
             return writeInPlace(encoded, fileName, error);
         return fail(error, file.errorString());
     }
@@ -978,7 +1019,7 @@ bool writeNew(const QImage &image, const QString &fileName, QString *error, bool
     if (!exists)
         exists = &taken;
     *exists = false;
-    if (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink()) {
+    if (NativeName::exists(fileName) || NativeName::isSymLink(fileName)) {
         *exists = true;
         return fail(error, qt_error_string(EEXIST));
     }
@@ -997,7 +1038,7 @@ bool writeNew(const QImage &image, const QString &fileName, QString *error, bool
             && (::fsync(fd) == 0 || fail(error, qt_error_string(errno)));
     if (::close(fd) != 0 && written)
         return fail(error, qt_error_string(errno));
-    return written && linkNew(temporary, QFile::encodeName(fileName), exists, error);
+    return written && linkNew(temporary, NativeName::encode(fileName), exists, error);
 }
 
 } // namespace ImageFile

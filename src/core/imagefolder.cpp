@@ -3,9 +3,19 @@
 #include "imagefolder.h"
 
 #include "imagefile.h"
+#include "nativename.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 // A folder's time stamps have a coarse grain (a few milliseconds here, two seconds on FAT), so
@@ -13,55 +23,87 @@ namespace {
 // soon after the folder last changed is not trusted, and the next call lists again.
 constexpr qint64 stampGrainMs = 3000;
 
-// The same files as ImageFolder::list(), and the entries with a picture's name that are links,
-// each with whether it leads to a file: one read of the folder serves both.
-QStringList imageFiles(const QDir &folder, QList<std::pair<QString, bool>> *links)
+// The folder that holds `path`, as written in the list's entries.
+QString folderOf(const QString &path)
 {
-    // With QDir::System a dangling link is listed too; Files alone would leave it out, and its
-    // target may appear later without the folder changing.
-    const QFileInfoList entries = folder.entryInfoList(
-            ImageFile::nameFilters(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-            QDir::NoSort);
-    const QString prefix = folder.path() + QDir::separator();
-    QStringList files;
-    links->clear();
-    for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink())
-            links->append({entry.filePath(), entry.isFile()});
-        if (entry.isFile())
-            files << prefix + entry.fileName();
+    return QFileInfo(path).path();
+}
+
+// The image files of `folder` by name ignoring case, as QDir sorts them, and the entries with a
+// picture's name that are links, each with whether it leads to a file: one read of the folder
+// serves both. The folder is read with readdir() and not QDir, which leaves out names that are
+// not valid UTF-8; links and entries of unknown type are looked at as QDir would, so that a
+// dangling link is noted too, and its target may appear later without the folder changing.
+QStringList imageFiles(const QString &folder, QList<std::pair<QString, bool>> *links)
+{
+    if (links)
+        links->clear();
+    DIR *dir = ::opendir(NativeName::encode(folder).constData());
+    if (!dir)
+        return QStringList();
+    const auto closer = qScopeGuard([dir] { ::closedir(dir); });
+    const int dirFd = ::dirfd(dir);
+    static const QSet<QString> suffixes = [] {
+        const QStringList formats = ImageFile::readableFormats();
+        return QSet<QString>(formats.cbegin(), formats.cend());
+    }();
+
+    QStringList names;
+    const QString prefix = folder + QDir::separator();
+    while (const struct dirent *entry = ::readdir(dir)) {
+        // Hidden files are left out, as QDir leaves them out, and with them "." and "..".
+        if (entry->d_name[0] == '.')
+            continue;
+        const QString name = NativeName::decode(QByteArrayView(entry->d_name));
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot < 0 || !suffixes.contains(name.sliced(dot + 1).toLower()))
+            continue;
+        bool link = entry->d_type == DT_LNK;
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status;
+            if (::fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            link = S_ISLNK(status.st_mode);
+            file = S_ISREG(status.st_mode);
+        }
+        if (link) {
+            struct stat status;
+            file = ::fstatat(dirFd, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+            if (links)
+                links->append({prefix + name, file});
+        }
+        if (file)
+            names << name;
     }
-    return files;
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int ignoringCase = a.compare(b, Qt::CaseInsensitive);
+        return ignoringCase != 0 ? ignoringCase < 0 : a < b;
+    });
+    for (QString &name : names)
+        name.prepend(prefix);
+    return names;
 }
 } // namespace
 
 QStringList ImageFolder::list(const QString &path)
 {
-    const QDir folder = QFileInfo(path).dir();
-    QStringList names = folder.entryList(ImageFile::nameFilters(), QDir::Files, QDir::NoSort);
-    const QString prefix = folder.path() + QDir::separator();
-    for (QString &name : names)
-        name.prepend(prefix);
-    return names;
+    return imageFiles(folderOf(path), nullptr);
 }
 
 QStringList ImageFolder::filesBeside(const QString &path)
 {
-    const QDir folder = QFileInfo(path).dir();
-    const QFileInfo stamp(folder.path());
-    const QDateTime lastModified = stamp.lastModified();
-    const QDateTime lastChanged = stamp.metadataChangeTime();
-    if (trusted && folder.path() == folderPath && lastModified == modified && lastChanged == changed
-        && linksAsListed())
+    const QString folder = folderOf(path);
+    const FileStamp stamp = FileStamp::of(folder);
+    if (trusted && folder == folderPath && stamp == folderStamp && linksAsListed())
         return files;
 
-    const QDateTime now = QDateTime::currentDateTime();
-    folderPath = folder.path();
-    modified = lastModified;
-    changed = lastChanged;
+    const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    folderPath = folder;
+    folderStamp = stamp;
     files = imageFiles(folder, &links);
     ++listingCount;
-    trusted = stamp.exists() && lastModified.isValid() && lastModified.msecsTo(now) > stampGrainMs;
+    trusted = stamp.valid && nowNs - stamp.modifiedNs > stampGrainMs * 1'000'000;
     return files;
 }
 
@@ -70,7 +112,7 @@ bool ImageFolder::linksAsListed() const
     // Whether a link leads to a file can change without the folder changing; looking at the
     // links alone costs far less than listing the folder again.
     for (const auto &[path, isFile] : links) {
-        if (QFileInfo(path).isFile() != isFile)
+        if (NativeName::isFile(path) != isFile)
             return false;
     }
     return true;

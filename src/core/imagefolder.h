@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDateTime>
+#include "filestamp.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@ public:
     // the folder's path, the native separator and the name: the same list as list() gives.
     QStringList filesBeside(const QString &path);
 
-    // A fresh listing of the folder that holds `path`, straight from QDir.
+    // A fresh listing of the folder that holds `path`, names that are not valid UTF-8 included.
     static QStringList list(const QString &path);
 
     // How many times the folder has been read, for tests of the cache.
@@ -28,8 +29,7 @@ private:
     bool linksAsListed() const;
 
     QString folderPath;
-    QDateTime modified;
-    QDateTime changed;
+    FileStamp folderStamp;
     bool trusted = false;
     QStringList files;
     // The entries with a picture's name that are links, and whether each led to a file.

@@ -7,6 +7,7 @@
 #include "colourconvert.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "nativename.h"
 #include "picturepart.h"
 
 #include <QAction>
@@ -280,7 +281,7 @@ void AvatarActions::writeOne(const QImage &picture, const QString &fileName)
     QString error;
     if (ImageFile::write(picture, fileName, &error)) {
         rememberSaveFolder(fileName);
-        emit sigReport(tr("Saved %1").arg(QFileInfo(fileName).fileName()));
+        emit sigReport(tr("Saved %1").arg(NativeName::shown(QFileInfo(fileName).fileName())));
     } else {
         qWarning("Cannot save %s: %s", qUtf8Printable(fileName), qUtf8Printable(error));
         QMessageBox::warning(window, tr("save an image file"),
@@ -325,7 +326,7 @@ void AvatarActions::saveAllSizes()
     if (outcome.notWritten.isEmpty()) {
         QStringList written;
         for (const QString &name : outcome.written)
-            written << QFileInfo(name).fileName();
+            written << NativeName::shown(QFileInfo(name).fileName());
         emit sigReport(tr("Saved %1 avatar sizes: %2")
                                .arg(written.size())
                                .arg(written.join(QStringLiteral(", "))));
@@ -382,7 +383,7 @@ QMimeData *AvatarActions::dragData(ImageWidget *preview)
         const QString path = dragFolder->filePath(avatarStem(preview) + QStringLiteral(".png"));
         QString error;
         if (ImageFile::write(picture, path, &error))
-            data->setUrls({QUrl::fromLocalFile(path)});
+            data->setUrls({NativeName::toLocalUrl(path)});
         else
             qWarning("Cannot write %s for the drag: %s", qUtf8Printable(path),
                      qUtf8Printable(error));

@@ -5,11 +5,11 @@
 #include "avatarexport.h"
 #include "imagefile.h"
 #include "imagefolder.h"
+#include "nativename.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -125,27 +125,26 @@ StartImage startImage(const QStringList &positional)
     QString path = argument;
     // A name that exists is a file even if it looks like a URL; otherwise a URL's scheme decides.
     const QUrl url(argument);
-    if (!QFileInfo::exists(argument) && url.isValid() && url.scheme().size() > 1) {
+    if (!NativeName::exists(argument) && url.isValid() && url.scheme().size() > 1) {
         if (!url.isLocalFile()) {
             start.notes << cannotOpen(argument, tr("only local files can be opened"));
             return start;
         }
-        path = url.toLocalFile();
+        path = NativeName::fromLocalUrl(url);
     }
 
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    if (NativeName::isDir(path)) {
         const QStringList pictures = ImageFolder::list(QDir(path).filePath(QStringLiteral(".")));
         if (pictures.isEmpty()) {
             start.notes << cannotOpen(argument, tr("the folder holds no picture"));
             return start;
         }
         path = pictures.first();
-    } else if (!info.exists()) {
+    } else if (!NativeName::exists(path)) {
         start.notes << cannotOpen(argument, tr("there is no such file"));
-    } else if (!info.isReadable()) {
+    } else if (!NativeName::isReadable(path)) {
         start.notes << cannotOpen(argument, tr("permission denied"));
-    } else if (!info.isFile()) {
+    } else if (!NativeName::isFile(path)) {
         start.notes << cannotOpen(argument, tr("it is not a regular file"));
     } else if (!ImageFile::uprightSize(path).isValid()) {
         start.notes << cannotOpen(argument, tr("it is not a picture that Zavrix can read"));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avatarexport.h"
 #include "commandline.h"
+#include "nativename.h"
 #include "pictureloader.h"
 #include "translations.h"
 #include "wdtmain.h"
@@ -14,11 +15,13 @@
 #include <memory>
 
 namespace {
+// The arguments as given, file names that are not valid UTF-8 included: Qt's own arguments()
+// turn their odd bytes into U+FFFD, after which no such file can be found.
 QStringList rawArguments(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << NativeName::decode(QByteArrayView(argv[i]));
     return arguments;
 }
 } // namespace
@@ -49,7 +52,8 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     CommandLine::addOptions(parser);
-    const int answered = CommandLine::answer(parser, QCoreApplication::arguments());
+    // The application has taken its own options (-platform ...) out of argc and argv by now.
+    const int answered = CommandLine::answer(parser, rawArguments(argc, argv));
     if (answered >= 0)
         return answered;
     if (AvatarExport::requested(parser))
@@ -57,7 +61,7 @@ int main(int argc, char **argv)
 
     const CommandLine::StartImage start = CommandLine::startImage(parser.positionalArguments());
     for (const QString &note : start.notes)
-        std::fprintf(stderr, "zavrix: %s\n", qPrintable(note));
+        std::fprintf(stderr, "zavrix: %s\n", NativeName::encode(note).constData());
 
     int status = 0;
     {

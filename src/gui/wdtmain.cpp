@@ -12,6 +12,7 @@
 #include "geometry.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "nativename.h"
 #include "photopaste.h"
 #include "pictureloader.h"
 #include "picturepart.h"
@@ -485,7 +486,7 @@ void WdtMain::openPasted(const PastedPicture &pasted)
 
 void WdtMain::showLoaded(const QString &path, const QSize &size)
 {
-    setWindowTitle(titleText + QStringLiteral(">> ") + path);
+    setWindowTitle(titleText + QStringLiteral(">> ") + NativeName::shown(path));
     lblSize->setText(sizeText(size));
 }
 
@@ -604,7 +605,8 @@ void WdtMain::reportNotOpened(const QString &path, const QString &reason)
         lblFeedback->showMessage(PhotoPaste::refused(PastedPicture::sourceOf(path), reason));
         return;
     }
-    lblFeedback->showMessage(tr("Cannot open %1: %2").arg(QFileInfo(path).fileName(), reason));
+    lblFeedback->showMessage(
+            tr("Cannot open %1: %2").arg(NativeName::shown(QFileInfo(path).fileName()), reason));
 }
 
 void WdtMain::openWebPage(const QUrl &url)
@@ -741,7 +743,7 @@ void WdtMain::dragEnterEvent(QDragEnterEvent *event)
 void WdtMain::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    const QString path = urls.isEmpty() ? QString() : urls.first().toLocalFile();
+    const QString path = urls.isEmpty() ? QString() : NativeName::fromLocalUrl(urls.first());
     if (!path.isEmpty()) {
         openChosen(path);
         return;
