@@ -12,6 +12,8 @@
 #include "geometry.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "phototurn.h"
+#include "phototurner.h"
 #include "pictureloader.h"
 #include "picturepart.h"
 #include "weblinks.h"
@@ -64,6 +66,13 @@ WdtMain::WdtMain(QWidget *parent)
     });
     connect(loader, &PictureLoader::sigReduced, this, &WdtMain::sltPictureArrived);
     connect(loader, &PictureLoader::sigDecoded, this, &WdtMain::sltPictureArrived);
+    turner = new PhotoTurner(this);
+    connect(turner, &PhotoTurner::sigTurned, this, [this](const PictureDecode &decode) {
+        if (decode.isSameAs(turner->decode())) {
+            for (ImageWidget *canvas : canvases())
+                canvas->update();
+        }
+    });
 
     imgMain = new ImageWidget;
     img128 = new ImageWidget;
@@ -191,6 +200,7 @@ WdtMain::WdtMain(QWidget *parent)
     actions = new AvatarActions(this, imgMain, imgFree, avatarPreviews(),
                                 [this]() { return photoFile(); });
     setUpSelectionKeys();
+    setUpTurnKeys();
     lblFeedback = new FeedbackBar(imgMain);
     connect(actions, &AvatarActions::sigReport, lblFeedback, &FeedbackBar::showMessage);
     setUpFocus();
@@ -322,6 +332,46 @@ void WdtMain::setUpSelectionKeys()
     }
 }
 
+void WdtMain::setUpTurnKeys()
+{
+    const std::tuple<QString, QKeySequence, PhotoTurn> turns[] = {
+            {tr("Turn Right"), QKeySequence(Qt::CTRL | Qt::Key_R), PhotoTurn::right()},
+            {tr("Turn Left"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), PhotoTurn::left()},
+            {tr("Mirror"), QKeySequence(Qt::CTRL | Qt::Key_M), PhotoTurn::mirror()},
+    };
+    QList<QAction *> photoActions;
+    for (const auto &[text, key, step] : turns) {
+        auto *action = new QAction(text, this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step = step]() { turnPhoto(step); });
+        addAction(action);
+        photoActions << action;
+    }
+    actions->setPhotoActions(photoActions);
+}
+
+void WdtMain::turnPhoto(const PhotoTurn &step)
+{
+    if (!turner->turnBy(step))
+        return;
+    // Handed to the canvases as a newly opened photo is; the file and its decode stay upright.
+    const PictureDecode turned = turner->decode();
+    if (turned.isNull()) {
+        const QPixmap picture = QPixmap::fromImage(turner->picture());
+        for (ImageWidget *canvas : canvases())
+            canvas->setPixmap(picture);
+    } else {
+        for (ImageWidget *canvas : canvases())
+            canvas->setPixmap(turned);
+    }
+    // A selection drawn on the picture before the turn would frame another part of it now.
+    imgMain->clearSelection();
+    lblSize->setText(sizeText(turner->size()));
+    if (decoding.isNull())
+        shownLabel = lblSize->text();
+}
+
 QString WdtMain::photoFile()
 {
     if (!decoding.isNull()) {
@@ -372,6 +422,7 @@ void WdtMain::openImage(const QString &path)
         shownTitle = windowTitle();
         shownLabel = lblSize->text();
         shownFile = decoding.path();
+        turner->arrived();
     }
     // Decoding a picture up to onTheSpotPixels costs about what a reduced decode, the hand-over
     // and a second repaint would, so it is decoded here, from the same read that checked it.
@@ -394,6 +445,7 @@ void WdtMain::openImage(const QString &path)
         const QPixmap picture = QPixmap::fromImage(small);
         for (ImageWidget *canvas : canvases())
             canvas->setPixmap(picture);
+        turner->shown(small);
         showLoaded(path, picture.size());
         shownFile = path;
         shownTitle = windowTitle();
@@ -405,6 +457,7 @@ void WdtMain::openImage(const QString &path)
         decodingChosen = openingChosen;
         for (ImageWidget *canvas : canvases())
             canvas->setPixmap(decoding);
+        turner->shown(decoding);
         showLoaded(path, size);
     }
     currentFile = path;
@@ -445,14 +498,17 @@ void WdtMain::sltPictureArrived(const PictureDecode &decode)
         // The canvases keep the picture they had; so do the title and the label.
         setWindowTitle(shownTitle);
         lblSize->setText(shownLabel);
+        turner->backToBefore();
         decoding = PictureDecode();
         return;
     }
     shownTitle = windowTitle();
     shownLabel = lblSize->text();
     shownFile = decode.path();
+    turner->arrived();
     if (decode.isFinished()) {
         decoding = PictureDecode();
+        turner->wholeDecoded();
         return;
     }
     // Shown: the next step in the direction of travel will find its reduced picture made.
