@@ -51,6 +51,10 @@ QImage PhotoTurn::apply(const QImage &upright) const
 {
     if (upright.isNull() || isUpright())
         return upright;
+    // Half a turn is both mirrors at once, and mirrored too it is the mirror top to bottom:
+    // one pass over the picture instead of two.
+    if (turns == 2)
+        return upright.mirrored(!mirrored, true);
     QImage image = mirrored ? upright.mirrored(true, false) : upright;
     // Qt turns by whole quarters with its own exact rotations, pixel for pixel.
     if (turns != 0)
