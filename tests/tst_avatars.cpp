@@ -395,6 +395,8 @@ void TestAvatars::menuCopyIsWhatSaveWrites()
     if (preview == QLatin1String("imgFree"))
         texts << QStringLiteral("Save at Full Resolution…");
     texts << QString() << QStringLiteral("Round Previews");
+    // The submenu that turns and mirrors the photo.
+    texts << QStringLiteral("Photo");
     QCOMPARE(reading.texts, texts);
     QVERIFY(reading.roundCheckable);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved), conditionDeadline);

@@ -93,6 +93,10 @@ Nicht geschrieben:
         <source>Save at Full Resolution…</source>
         <translation>In voller Auflösung speichern …</translation>
     </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
 </context>
 <context>
     <name>AvatarExport</name>
@@ -191,6 +195,22 @@ Nicht geschrieben:
     <message>
         <source>Avatar sizes in pixels, separated by commas (default: %1, as chosen in the settings).</source>
         <translation>Avatargrößen in Pixeln, durch Kommas getrennt (Vorgabe: %1, wie in den Einstellungen gewählt).</translation>
+    </message>
+    <message>
+        <source>Turn each photo clockwise by 90, 180 or 270 degrees once it is upright, as Ctrl+R does in the window; --rect is then in the turned photo&apos;s pixels.</source>
+        <translation>Jedes Foto, sobald es aufrecht steht, um 90, 180 oder 270 Grad im Uhrzeigersinn drehen, wie Strg+R im Fenster; --rect gilt dann in Pixeln des gedrehten Fotos.</translation>
+    </message>
+    <message>
+        <source>degrees</source>
+        <translation>Grad</translation>
+    </message>
+    <message>
+        <source>Mirror each photo left to right, after --rotate, as Ctrl+M does in the window; --rect is then in the mirrored photo&apos;s pixels.</source>
+        <translation>Jedes Foto nach --rotate von links nach rechts spiegeln, wie Strg+M im Fenster; --rect gilt dann in Pixeln des gespiegelten Fotos.</translation>
+    </message>
+    <message>
+        <source>--rotate takes 90, 180 or 270 degrees clockwise, not &quot;%1&quot;.</source>
+        <translation>--rotate erwartet 90, 180 oder 270 Grad im Uhrzeigersinn, nicht „%1“.</translation>
     </message>
 </context>
 <context>
@@ -536,6 +556,18 @@ Nicht geschrieben:
     <message>
         <source>No web browser could be started to show %1</source>
         <translation>Es konnte kein Webbrowser gestartet werden, um %1 anzuzeigen</translation>
+    </message>
+    <message>
+        <source>Turn Right</source>
+        <translation>Nach rechts drehen</translation>
+    </message>
+    <message>
+        <source>Turn Left</source>
+        <translation>Nach links drehen</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>Spiegeln</translation>
     </message>
 </context>
 </TS>

@@ -35,6 +35,8 @@ const QString centreOption = QStringLiteral("centre-square");
 const QString formatOption = QStringLiteral("format");
 const QString exactOption = QStringLiteral("exact");
 const QString overwriteOption = QStringLiteral("overwrite");
+const QString rotateOption = QStringLiteral("rotate");
+const QString mirrorOption = QStringLiteral("mirror");
 
 // Larger avatars would take hundreds of megabytes per photo in flight.
 constexpr int largestSide = 4096;
@@ -154,8 +156,8 @@ QStringList AvatarExport::strayOptions(const QCommandLineParser &parser)
     QStringList stray;
     if (requested(parser))
         return stray;
-    for (const QString &name :
-         {sizesOption, rectOption, centreOption, formatOption, exactOption, overwriteOption}) {
+    for (const QString &name : {sizesOption, rectOption, centreOption, formatOption, exactOption,
+                                overwriteOption, rotateOption, mirrorOption}) {
         if (parser.isSet(name))
             stray << QStringLiteral("--") + name;
     }
@@ -177,6 +179,13 @@ void AvatarExport::addOptions(QCommandLineParser &parser)
              tr("The part of each photo to use, in the photo's pixels once it is upright "
                 "(default: the largest centred square)."),
              tr("x,y,width,height")},
+            {rotateOption,
+             tr("Turn each photo clockwise by 90, 180 or 270 degrees once it is upright, as "
+                "Ctrl+R does in the window; --rect is then in the turned photo's pixels."),
+             tr("degrees")},
+            {mirrorOption,
+             tr("Mirror each photo left to right, after --rotate, as Ctrl+M does in the window; "
+                "--rect is then in the mirrored photo's pixels.")},
             {{centreOption, QStringLiteral("center-square")},
              tr("Use the largest centred square of each photo (the default).")},
             {formatOption, tr("File format of the avatars, such as png or jpg (default: png)."),
@@ -242,6 +251,18 @@ bool AvatarExport::settingsFrom(const QCommandLineParser &parser, Settings *sett
                                   .arg(parser.value(formatOption),
                                        QString::fromLatin1(writable.join(", "))));
     }
+    settings->turn = PhotoTurn();
+    if (parser.isSet(rotateOption)) {
+        const QString value = parser.value(rotateOption).trimmed();
+        bool number = false;
+        const int degrees = value.toInt(&number);
+        if (!number || (degrees != 90 && degrees != 180 && degrees != 270))
+            return refuse(tr("--rotate takes 90, 180 or 270 degrees clockwise, not \"%1\".")
+                                  .arg(parser.value(rotateOption)));
+        settings->turn = PhotoTurn::byDegrees(degrees);
+    }
+    if (parser.isSet(mirrorOption))
+        settings->turn = settings->turn.then(PhotoTurn::mirror());
     settings->exact = parser.isSet(exactOption);
     settings->overwrite = parser.isSet(overwriteOption);
     return true;
@@ -314,32 +335,36 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
     // The window's own read with its checks, so a refused photo gets the window's reason; what
     // is decoded follows from the size the checks find, with the file read once.
     QRect rect;   // in the upright photo's pixels
+    QRect turned; // the same in the turned photo's pixels, as the window's cut
     int by = 1;   // by how much the photo is reduced while it is decoded
     QRect blocks; // the part decoded: the cut, or the blocks around it
     ImageFile::ReadOptions options;
-    options.plan = [this, &rect, &by, &blocks](const QSize &upright, const QByteArray &format,
-                                               ImageFile::ReadOptions *read) {
-        rect = cutRect(upright, settings.rect);
-        if (rect.isEmpty())
-            return tr("the rectangle %1,%2,%3,%4 lies outside the picture")
-                    .arg(settings.rect.x())
-                    .arg(settings.rect.y())
-                    .arg(settings.rect.width())
-                    .arg(settings.rect.height());
-        QSize largest;
-        for (int side : settings.sizes)
-            largest = largest.expandedTo(avatarSize(rect.size(), side));
-        // A clip decoded at full size has the very pixels of the whole picture, while a lossy
-        // or one-bit format would make the small differences of a reduced one larger.
-        const bool reducible = !settings.exact && losslessFormats.contains(settings.format)
-                && ImageFile::isJpeg(format);
-        by = reducible ? reduction(upright, rect, largest) : 1;
-        blocks = onBlocks(rect, by);
-        read->clipRect = blocks;
-        if (by > 1)
-            read->scaledSize = blocks.size() / by;
-        return QString();
-    };
+    options.plan
+            = [this, &rect, &turned, &by, &blocks](const QSize &upright, const QByteArray &format,
+                                                   ImageFile::ReadOptions *read) {
+                  turned = cutRect(settings.turn.size(upright), settings.rect);
+                  rect = settings.turn.uprightRect(turned, upright);
+                  if (rect.isEmpty())
+                      return tr("the rectangle %1,%2,%3,%4 lies outside the picture")
+                              .arg(settings.rect.x())
+                              .arg(settings.rect.y())
+                              .arg(settings.rect.width())
+                              .arg(settings.rect.height());
+                  QSize largest;
+                  for (int side : settings.sizes)
+                      largest = largest.expandedTo(avatarSize(rect.size(), side));
+                  // A clip decoded at full size has the very pixels of the whole picture, while a
+                  // lossy or one-bit format would make the small differences of a reduced one
+                  // larger.
+                  const bool reducible = !settings.exact
+                          && losslessFormats.contains(settings.format) && ImageFile::isJpeg(format);
+                  by = reducible ? reduction(upright, rect, largest) : 1;
+                  blocks = onBlocks(rect, by);
+                  read->clipRect = blocks;
+                  if (by > 1)
+                      read->scaledSize = blocks.size() / by;
+                  return QString();
+              };
     QString error;
     const QImage decoded = ImageFile::read(photo, &error, options);
     // The decoder's complaints about a refused photo are what the reason says in other words.
@@ -349,12 +374,15 @@ QString AvatarExport::exportPhoto(const QString &photo, QSize *decodedSize) cons
     }
     if (decodedSize)
         *decodedSize = decoded.size();
-    // The cut in the pixels of `decoded`.
-    const QRectF within(QPointF(rect.topLeft() - blocks.topLeft()) / by, QSizeF(rect.size()) / by);
+    // The cut in the pixels of `decoded`, which is turned as the window turns the whole photo:
+    // turning moves whole pixels, so the window's cut has these very pixels.
+    const QRectF upright(QPointF(rect.topLeft() - blocks.topLeft()) / by, QSizeF(rect.size()) / by);
+    const QRectF within = settings.turn.mapRect(upright, decoded.size());
+    const QImage picture = settings.turn.apply(decoded);
 
     for (int side : settings.sizes) {
-        const QSize size = avatarSize(rect.size(), side);
-        const QImage avatar = ColourConvert::toSrgb(Resampler::scaled(decoded, within, size));
+        const QSize size = avatarSize(turned.size(), side);
+        const QImage avatar = ColourConvert::toSrgb(Resampler::scaled(picture, within, size));
         const QString target = targetPath(photo, side);
         bool exists = false;
         const bool written = settings.overwrite

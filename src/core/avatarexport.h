@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "phototurn.h"
+
 class QCommandLineParser;
 
 // Avatars from the command line: for each photo, the avatars that saving the window's previews
@@ -20,8 +22,11 @@ public:
     {
         QString folder;
         QList<int> sizes {48, 56, 73, 128};
-        // In the photo's upright pixels; empty: the largest centred square.
+        // In the pixels of the photo once it is upright and turned; empty: the largest centred
+        // square.
         QRect rect;
+        // Applied after the photo's own orientation, before the rectangle is taken.
+        PhotoTurn turn;
         QByteArray format = "png";
         // Decode at full size, for exactly the window's pixels.
         bool exact = false;

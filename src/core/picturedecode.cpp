@@ -4,6 +4,7 @@
 
 #include "filestamp.h"
 #include "imagefile.h"
+#include "phototurn.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -51,6 +52,12 @@ struct PictureDecode::State
     QByteArray bytes;
     FileStamp stamp;
     QString readError;
+
+    // A turned decode: the decode whose pictures it turns, until its whole picture is made (then
+    // the stamp is kept here, and the source let go of), and how it turns them.
+    std::shared_ptr<State> source;
+    PhotoTurn turn;
+    bool turned = false;
 
     // The content, reading it if no stage has yet; false, with `failure` filled, when the file
     // cannot be read.
@@ -115,36 +122,84 @@ QSize PictureDecode::shownSize() const
     return state ? state->shownSize : QSize();
 }
 
+PictureDecode::PictureDecode(std::shared_ptr<State> shared)
+    : state(std::move(shared))
+{ }
+
+std::shared_ptr<PictureDecode::State> PictureDecode::sourceOf(const std::shared_ptr<State> &state)
+{
+    std::lock_guard lock(state->mutex);
+    return state->turned ? state->source : nullptr;
+}
+
+PictureDecode PictureDecode::turned(const PhotoTurn &turn) const
+{
+    if (!state)
+        return PictureDecode();
+    auto next = std::make_shared<State>();
+    std::lock_guard lock(state->mutex);
+    // The source's own source while this one is still to be turned: turning twice would wait for
+    // the first turn, and keep both whole pictures.
+    const bool fromSource = state->turned && state->source;
+    next->source = fromSource ? state->source : state;
+    next->turn = fromSource ? state->turn.then(turn) : turn;
+    next->turned = true;
+    const State &from = *next->source;
+    // Set when the source was made, never changed after.
+    next->path = from.path;
+    next->size = next->turn.size(from.size);
+    next->reducedSize = next->turn.size(from.reducedSize);
+    next->shownSize = next->turn.size(from.shownSize);
+    next->reducedStage = State::Stage::Done;
+    return PictureDecode(next);
+}
+
 QImage PictureDecode::reduced() const
 {
     if (!state)
         return QImage();
     std::lock_guard lock(state->mutex);
+    if (state->turned && state->reduced.isNull() && state->source) {
+        // Small: turned on the spot, by whoever asks first.
+        const QImage from = PictureDecode(state->source).reduced();
+        if (!from.isNull())
+            state->reduced = state->turn.apply(from);
+    }
     return state->reduced;
 }
 
 bool PictureDecode::hasReduced() const
 {
-    if (!state)
-        return false;
-    std::lock_guard lock(state->mutex);
-    return !state->reduced.isNull();
+    return !reduced().isNull();
 }
 
 bool PictureDecode::reducedDone() const
 {
     if (!state)
         return false;
-    std::lock_guard lock(state->mutex);
-    return state->reducedStage == State::Stage::Done;
+    std::shared_ptr<State> source;
+    {
+        std::lock_guard lock(state->mutex);
+        if (!state->turned || !state->source)
+            return state->reducedStage == State::Stage::Done;
+        source = state->source;
+    }
+    return PictureDecode(source).reducedDone();
 }
 
 bool PictureDecode::isFinished() const
 {
     if (!state)
         return false;
-    std::lock_guard lock(state->mutex);
-    return state->wholeStage == State::Stage::Done;
+    std::shared_ptr<State> source;
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->wholeStage == State::Stage::Done || !state->turned || !state->source)
+            return state->wholeStage == State::Stage::Done;
+        source = state->source;
+    }
+    // A turned decode of a file that cannot be decoded is over as soon as that is known.
+    return PictureDecode(source).failed();
 }
 
 bool PictureDecode::isDecodingWhole() const
@@ -159,10 +214,16 @@ bool PictureDecode::failed(QString *error) const
 {
     if (!state)
         return false;
-    std::lock_guard lock(state->mutex);
-    if (error)
-        *error = state->error;
-    return !state->error.isEmpty();
+    std::shared_ptr<State> source;
+    {
+        std::lock_guard lock(state->mutex);
+        if (error)
+            *error = state->error;
+        if (!state->error.isEmpty() || !state->turned || !state->source)
+            return !state->error.isEmpty();
+        source = state->source;
+    }
+    return PictureDecode(source).failed(error);
 }
 
 QImage PictureDecode::picture(QString *error) const
@@ -187,6 +248,8 @@ FileStamp PictureDecode::stamp() const
 {
     if (!state)
         return FileStamp();
+    if (const std::shared_ptr<State> source = sourceOf(state))
+        return PictureDecode(source).stamp();
     std::lock_guard lock(state->readMutex);
     return state->read ? state->stamp : FileStamp();
 }
@@ -195,6 +258,8 @@ bool PictureDecode::contentRead() const
 {
     if (!state)
         return false;
+    if (const std::shared_ptr<State> source = sourceOf(state))
+        return PictureDecode(source).contentRead();
     std::lock_guard lock(state->readMutex);
     return state->read;
 }
@@ -203,7 +268,8 @@ void PictureDecode::decodeReduced(bool stoppable) const
 {
     {
         std::lock_guard lock(state->mutex);
-        if (state->reducedStage != State::Stage::Waiting || state->cancelled)
+        // A turned decode's reduced picture is there as soon as its source's is.
+        if (state->reducedStage != State::Stage::Waiting || state->cancelled || state->turned)
             return;
         state->reducedStage = State::Stage::Running;
     }
@@ -244,6 +310,10 @@ void PictureDecode::decodeReduced(bool stoppable) const
 
 void PictureDecode::decodeWhole(bool stoppable) const
 {
+    if (state->turned) {
+        turnWhole(stoppable);
+        return;
+    }
     {
         std::lock_guard lock(state->mutex);
         if (state->wholeStage != State::Stage::Waiting || (stoppable && state->cancelled))
@@ -288,4 +358,43 @@ void PictureDecode::cancel() const
 bool PictureDecode::isCancelled() const
 {
     return state && state->cancelled;
+}
+
+void PictureDecode::turnWhole(bool stoppable) const
+{
+    std::shared_ptr<State> source;
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->wholeStage != State::Stage::Waiting || (stoppable && state->cancelled))
+            return;
+        source = state->source;
+        state->wholeStage = State::Stage::Running;
+    }
+    const PictureDecode from(source);
+    if (stoppable && !from.isFinished()) {
+        std::lock_guard lock(state->mutex);
+        state->wholeStage = State::Stage::Waiting;
+        state->wholeDone.notify_all();
+        return;
+    }
+    QString error;
+    QImage image = from.picture(&error);
+    if (!image.isNull())
+        image = state->turn.apply(image);
+    const FileStamp stamp = from.stamp();
+    {
+        std::lock_guard readLock(state->readMutex);
+        state->read = true;
+        state->stamp = stamp;
+    }
+    std::lock_guard lock(state->mutex);
+    state->whole = image;
+    state->error = image.isNull() ? (error.isEmpty() ? QStringLiteral("cannot decode") : error)
+                                  : QString();
+    if (state->reduced.isNull() && !image.isNull() && from.hasReduced())
+        state->reduced = state->turn.apply(from.reduced());
+    // The whole upright picture may go now, unless someone else holds it.
+    state->source.reset();
+    state->wholeStage = State::Stage::Done;
+    state->wholeDone.notify_all();
 }

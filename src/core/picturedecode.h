@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class PhotoTurn;
+
 // One picture file decoded off the GUI thread (by PictureLoader): first reduced, for showing it
 // at once, then whole. Copies share the one decode; every member may be called from any thread.
 class PictureDecode
@@ -65,8 +67,19 @@ public:
     void cancel() const;
     bool isCancelled() const;
 
+    // This picture turned by `turn`: a decode of its own, of the same file, whose pictures are
+    // this one's turned. Its reduced picture is turned when it is first asked for; its whole
+    // picture by decodeWhole() or picture(), once this one's is there. A stoppable decodeWhole()
+    // does nothing until then, so that the decode of the file stays with the loader. Turning a
+    // turned decode whose whole picture is not there yet turns the one it came from anew.
+    PictureDecode turned(const PhotoTurn &turn) const;
+
 private:
     struct State;
+    explicit PictureDecode(std::shared_ptr<State> shared);
+    // The decode a turned decode turns, while its whole picture is still to be made.
+    static std::shared_ptr<State> sourceOf(const std::shared_ptr<State> &state);
+    void turnWhole(bool stoppable) const;
     std::shared_ptr<State> state;
 };
 

@@ -165,7 +165,16 @@ QMenu *AvatarActions::previewMenu(ImageWidget *preview)
     }
     menu->addSeparator();
     menu->addAction(actRoundPreviews);
+    if (!actsPhoto.isEmpty()) {
+        QMenu *photo = menu->addMenu(tr("Photo"));
+        photo->addActions(actsPhoto);
+    }
     return menu;
+}
+
+void AvatarActions::setPhotoActions(const QList<QAction *> &photoActions)
+{
+    actsPhoto = photoActions;
 }
 
 void AvatarActions::setRoundPreviews(bool on)

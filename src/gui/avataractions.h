@@ -44,6 +44,8 @@ public:
     // The menu a right click on `preview` opens; the caller owns it.
     QMenu *previewMenu(ImageWidget *preview);
     void setRoundPreviews(bool on);
+    // What turns and mirrors the photo, offered in each preview's menu under "Photo".
+    void setPhotoActions(const QList<QAction *> &photoActions);
     bool roundPreviews() const;
 
 signals:
@@ -78,6 +80,7 @@ private:
     QAction *actSaveAll = nullptr;
     QAction *actCopy = nullptr;
     QAction *actRoundPreviews = nullptr;
+    QList<QAction *> actsPhoto;
     // Holds the files that drags carry; made at the first drag, removed with the actions.
     std::unique_ptr<QTemporaryDir> dragFolder;
 };

@@ -261,6 +261,13 @@ void ImageWidget::setSelection(const QRect &rect)
     update();
 }
 
+void ImageWidget::clearSelection()
+{
+    selectionShown = false;
+    cutOwed = false;
+    update();
+}
+
 void ImageWidget::selectCentredSquare()
 {
     const QRect area = pictureArea();

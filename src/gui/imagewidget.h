@@ -66,6 +66,8 @@ public:
     QRect selection() const;
     // Shows `rect` as a finished selection, as if it had just been drawn.
     void setSelection(const QRect &rect);
+    // Shows no selection, as after a right click; a cut still owed is not made.
+    void clearSelection();
     // The largest square centred on the picture, as the selection.
     void selectCentredSquare();
     // Moves the finished selection by `delta`, keeping it within the picture.

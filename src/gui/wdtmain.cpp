@@ -14,6 +14,8 @@
 #include "imagewidget.h"
 #include "nativename.h"
 #include "photopaste.h"
+#include "phototurn.h"
+#include "phototurner.h"
 #include "pictureloader.h"
 #include "picturepart.h"
 #include "weblinks.h"
@@ -67,6 +69,13 @@ WdtMain::WdtMain(QWidget *parent)
     });
     connect(loader, &PictureLoader::sigReduced, this, &WdtMain::sltPictureArrived);
     connect(loader, &PictureLoader::sigDecoded, this, &WdtMain::sltPictureArrived);
+    turner = new PhotoTurner(this);
+    connect(turner, &PhotoTurner::sigTurned, this, [this](const PictureDecode &decode) {
+        if (decode.isSameAs(turner->decode())) {
+            for (ImageWidget *canvas : canvases())
+                canvas->update();
+        }
+    });
 
     imgMain = new ImageWidget;
     img128 = new ImageWidget;
@@ -195,6 +204,7 @@ WdtMain::WdtMain(QWidget *parent)
                                 [this]() { return photoFile(); });
     setUpSelectionKeys();
     new ZoomKeys(this, imgMain);
+    setUpTurnKeys();
     lblFeedback = new FeedbackBar(imgMain);
     connect(actions, &AvatarActions::sigReport, lblFeedback, &FeedbackBar::showMessage);
     setUpFocus();
@@ -328,6 +338,46 @@ void WdtMain::setUpSelectionKeys()
     }
 }
 
+void WdtMain::setUpTurnKeys()
+{
+    const std::tuple<QString, QKeySequence, PhotoTurn> turns[] = {
+            {tr("Turn Right"), QKeySequence(Qt::CTRL | Qt::Key_R), PhotoTurn::right()},
+            {tr("Turn Left"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), PhotoTurn::left()},
+            {tr("Mirror"), QKeySequence(Qt::CTRL | Qt::Key_M), PhotoTurn::mirror()},
+    };
+    QList<QAction *> photoActions;
+    for (const auto &[text, key, step] : turns) {
+        auto *action = new QAction(text, this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step = step]() { turnPhoto(step); });
+        addAction(action);
+        photoActions << action;
+    }
+    actions->setPhotoActions(photoActions);
+}
+
+void WdtMain::turnPhoto(const PhotoTurn &step)
+{
+    if (!turner->turnBy(step))
+        return;
+    // Handed to the canvases as a newly opened photo is; the file and its decode stay upright.
+    const PictureDecode turned = turner->decode();
+    if (turned.isNull()) {
+        const QPixmap picture = QPixmap::fromImage(turner->picture());
+        for (ImageWidget *canvas : canvases())
+            canvas->setPixmap(picture);
+    } else {
+        for (ImageWidget *canvas : canvases())
+            canvas->setPixmap(turned);
+    }
+    // A selection drawn on the picture before the turn would frame another part of it now.
+    imgMain->clearSelection();
+    lblSize->setText(sizeText(turner->size()));
+    if (decoding.isNull())
+        shownLabel = lblSize->text();
+}
+
 QString WdtMain::photoFile()
 {
     if (!decoding.isNull()) {
@@ -378,6 +428,7 @@ void WdtMain::openImage(const QString &path)
         shownTitle = windowTitle();
         shownLabel = lblSize->text();
         shownFile = decoding.path();
+        turner->arrived();
     }
     // Decoding a picture up to onTheSpotPixels costs about what a reduced decode, the hand-over
     // and a second repaint would, so it is decoded here, from the same read that checked it.
@@ -400,6 +451,7 @@ void WdtMain::openImage(const QString &path)
         const QPixmap picture = QPixmap::fromImage(small);
         for (ImageWidget *canvas : canvases())
             canvas->setPixmap(picture);
+        turner->shown(small);
         showLoaded(path, picture.size());
         shownFile = path;
         shownTitle = windowTitle();
@@ -411,6 +463,7 @@ void WdtMain::openImage(const QString &path)
         decodingChosen = openingChosen;
         for (ImageWidget *canvas : canvases())
             canvas->setPixmap(decoding);
+        turner->shown(decoding);
         showLoaded(path, size);
     }
     currentFile = path;
@@ -444,6 +497,7 @@ void WdtMain::openPasted(const PastedPicture &pasted)
         shownTitle = windowTitle();
         shownLabel = lblSize->text();
         shownFile = decoding.path();
+        turner->arrived();
     }
     // Held as it was taken: the reduced and the whole decode, and every save, use these bytes.
     QString error;
@@ -465,11 +519,13 @@ void WdtMain::openPasted(const PastedPicture &pasted)
         const QPixmap picture = QPixmap::fromImage(small);
         for (ImageWidget *canvas : canvases())
             canvas->setPixmap(picture);
+        turner->shown(small);
     } else {
         decoding = loader->load(pasted.content(), name, size, format, shownSize(size));
         decodingChosen = true;
         for (ImageWidget *canvas : canvases())
             canvas->setPixmap(decoding);
+        turner->shown(decoding);
     }
     setWindowTitle(titleText + QStringLiteral(">> ") + PhotoPaste::title(pasted.source()));
     lblSize->setText(sizeText(size));
@@ -516,14 +572,17 @@ void WdtMain::sltPictureArrived(const PictureDecode &decode)
             fileList = PastedPicture::isPastedName(shownFile) ? QStringList()
                                                               : folder.filesBeside(shownFile);
         }
+        turner->backToBefore();
         decoding = PictureDecode();
         return;
     }
     shownTitle = windowTitle();
     shownLabel = lblSize->text();
     shownFile = decode.path();
+    turner->arrived();
     if (decode.isFinished()) {
         decoding = PictureDecode();
+        turner->wholeDecoded();
         return;
     }
     // Shown: the next step in the direction of travel will find its reduced picture made.

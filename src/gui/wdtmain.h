@@ -16,6 +16,8 @@ class QTimer;
 class FeedbackBar;
 class ImageWidget;
 class PictureLoader;
+class PhotoTurn;
+class PhotoTurner;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -58,6 +60,8 @@ public:
     QMenu *previewMenu(ImageWidget *preview) { return actions->previewMenu(preview); }
     void setRoundPreviews(bool on) { actions->setRoundPreviews(on); }
     bool roundPreviews() const { return actions->roundPreviews(); }
+    // How the photo on show is turned; a newly opened photo starts upright.
+    const PhotoTurner *photoTurner() const { return turner; }
 
 signals:
     void sigKeyShift(bool down);
@@ -110,6 +114,9 @@ private:
     // save is named after must be the photo whose picture it writes.
     QString photoFile();
     void leaveControl();
+    // Ctrl+R, Ctrl+Shift+R and Ctrl+M, which turn and mirror the photo on show.
+    void setUpTurnKeys();
+    void turnPhoto(const PhotoTurn &step);
 
     ImageWidget *imgWebsite = nullptr;
     ImageWidget *imgDonate = nullptr;
@@ -148,4 +155,5 @@ private:
     // The title and size label of the picture on the canvases, for when a decode fails.
     QString shownTitle;
     QString shownLabel;
+    PhotoTurner *turner = nullptr;
 };
