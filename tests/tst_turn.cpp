@@ -9,7 +9,9 @@
 #include "wdtmain.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStandardPaths>
@@ -219,6 +221,16 @@ void TestTurn::openingStartsUpright()
     window.openImage(paths.at(0));
     QVERIFY(window.photoTurner()->turn().isUpright());
     QCOMPARE(rgb(imgMain->pixmap().toImage()), rgb(QImage(paths.at(0))));
+
+    // Pasting, too, and pasting the same picture again: each paste is a photo of its own.
+    const QImage pasted = rgb(QImage(paths.at(1)));
+    QGuiApplication::clipboard()->setImage(pasted);
+    for (int paste = 0; paste < 2; ++paste) {
+        press(window, QStringLiteral("R"));
+        QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(window.photoTurner()->turn().isUpright());
+        QCOMPARE(rgb(imgMain->pixmap().toImage()), pasted);
+    }
 }
 
 void TestTurn::turnWhileDecoding_data()
