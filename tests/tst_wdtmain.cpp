@@ -4,6 +4,7 @@
 #include "dialogdriver.h"
 #include "fixtures.h"
 #include "geometry.h"
+#include "imagefile.h"
 #include "imagewidget.h"
 #include "pipeguard.h"
 #include "wdtmain.h"
@@ -569,15 +570,20 @@ void TestWdtMain::refusedPhoto_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("askAtOnce");
+    QTest::addColumn<bool>("wholeFirst");
     const QByteArray whole = Fixtures::encode(Fixtures::photo(QSize(2400, 1600), 3), "jpeg", 90);
     // A valid header and half the file: only decoding it in the background finds it out.
     const QByteArray cut = whole.left(whole.size() / 2);
     // Fine reduced, over the allocation limit whole.
     const QByteArray huge = Fixtures::flatJpeg(QSize(20000, 15000));
-    QTest::newRow("cut photo, named after the failure") << cut << false;
-    QTest::newRow("cut photo, named at once") << cut << true;
-    QTest::newRow("whole picture too large, named after the failure") << huge << false;
-    QTest::newRow("whole picture too large, named at once") << huge << true;
+    QTest::newRow("cut photo, named after the failure") << cut << false << true;
+    QTest::newRow("cut photo, named at once") << cut << true << true;
+    QTest::newRow("whole picture too large, named after the failure") << huge << false << true;
+    QTest::newRow("whole picture too large, named at once") << huge << true << true;
+    // Stepped on while the photo on show is still being decoded whole.
+    QTest::newRow("cut photo, before the one on show is whole") << cut << false << false;
+    QTest::newRow("cut photo, named at once, before the one on show is whole")
+            << cut << true << false;
 }
 
 // A photo that is refused leaves everything named after the photo as it was: the title, and the
@@ -586,12 +592,14 @@ void TestWdtMain::refusedPhoto()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, askAtOnce);
+    QFETCH(bool, wholeFirst);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString good = folder.filePath(QStringLiteral("1.jpg"));
     const QString refused = folder.filePath(QStringLiteral("2.jpg"));
-    QVERIFY(Fixtures::writeFile(
-            good, Fixtures::encode(Fixtures::photo(QSize(2400, 1600), 1), "jpeg", 90)));
+    // Large enough that its whole decode is still under way when the step comes.
+    const QSize goodSize = wholeFirst ? QSize(2400, 1600) : QSize(6000, 4000);
+    QVERIFY(Fixtures::writeFile(good, Fixtures::encode(Fixtures::photo(goodSize, 1), "jpeg", 90)));
     QVERIFY(Fixtures::writeFile(refused, content));
 
     WdtMain window;
@@ -599,7 +607,14 @@ void TestWdtMain::refusedPhoto()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ImageWidget *imgMain = canvas(window, QStringLiteral("imgMain"));
     window.openImage(good);
-    const QImage picture = imgMain->pixmap().toImage();
+    QImage picture;
+    if (wholeFirst) {
+        picture = imgMain->pixmap().toImage();
+    } else {
+        // Its reduced picture on show, and then the step.
+        QTRY_VERIFY_WITH_TIMEOUT(imgMain->showsCurrentPicture(), conditionDeadline);
+        picture = ImageFile::read(good).convertToFormat(QImage::Format_RGB32);
+    }
     QTRY_COMPARE(window.shownFileName(), good);
     const QString title = window.windowTitle();
     const QString label = sizeLabel(window)->text();
@@ -619,7 +634,12 @@ void TestWdtMain::refusedPhoto()
     // What the drag carries is the photo it is named after.
     QCOMPARE(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32),
              img48->scaledPixmap().toImage().convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(imgMain->pixmap().toImage(), picture);
+    // The photo on show can be saved: its whole picture is there, or comes.
+    QTRY_VERIFY_WITH_TIMEOUT(!imgMain->pixmap().isNull(), conditionDeadline);
+    QCOMPARE(imgMain->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             picture.convertToFormat(QImage::Format_RGB32));
+    // Stepping goes on from the refused photo.
+    QCOMPARE(window.currentFileName(), refused);
 }
 
 // Name order ignoring case; the text file, the folder named like a picture and the named

@@ -114,6 +114,7 @@ bool ImageWidget::setPixmap(const PicturePart &part)
     }
     sourcePix = part;
     pending = PictureDecode();
+    shownDecode = PictureDecode();
     reducedPix = PicturePart();
     update();
     return true;
@@ -123,6 +124,8 @@ bool ImageWidget::setPixmap(const PictureDecode &decode)
 {
     if (decode.isNull())
         return false;
+    if (!pending.isNull() && pendingShown)
+        shownDecode = pending;
     pending = decode;
     pendingShown = false;
     zoomView.fit();
@@ -142,6 +145,7 @@ void ImageWidget::takeArrived()
     if (pendingShown || !pending.hasReduced())
         return;
     pendingShown = true;
+    shownDecode = PictureDecode();
     reducedPix = PicturePart(QPixmap::fromImage(pending.reduced()));
     // The new picture can be shown, so the old one goes: only the picture on show is held at
     // full size. The cut keeps its own pixels.
@@ -156,11 +160,23 @@ void ImageWidget::takeWhole() const
     if (pending.isNull())
         return;
     QString error;
-    const QImage whole = pending.picture(&error);
+    QImage whole = pending.picture(&error);
     if (whole.isNull()) {
         qWarning("Cannot read %s: %s", qUtf8Printable(pending.path()), qUtf8Printable(error));
-        // The old picture stays unless the reduced new one has taken its place already.
-    } else {
+        // The old picture stays unless the reduced new one has taken its place already. The
+        // old one may itself be only a reduced picture, whose whole one was still being decoded
+        // when the new one was asked for: it is then decoded here.
+        if (!pendingShown && !shownDecode.isNull()) {
+            pending = shownDecode;
+            pendingShown = true;
+            whole = pending.picture(&error);
+            if (whole.isNull())
+                qWarning("Cannot read %s: %s", qUtf8Printable(pending.path()),
+                         qUtf8Printable(error));
+        }
+    }
+    shownDecode = PictureDecode();
+    if (!whole.isNull()) {
         // The fit on show stays the one made from the reduced picture: it looks the same and
         // fitting the whole picture would cost the GUI thread a decode's time again.
         if (!pendingShown)

@@ -171,6 +171,9 @@ private:
     mutable PictureDecode pending;
     // The reduced picture of `pending` is on show, in place of the old picture.
     mutable bool pendingShown = false;
+    // The decode whose reduced picture is on show while a later one is pending: should the later
+    // one fail, the whole picture on show comes from it, from the bytes its reduced one came from.
+    mutable PictureDecode shownDecode;
     // The reduced picture of the source (or of the pending picture), which the canvas fits
     // instead of the whole one.
     mutable PicturePart reducedPix;
