@@ -80,6 +80,36 @@ struct PictureDecode::State
         *failure = readError;
         return readError.isEmpty();
     }
+
+    // Decodes the content with `options`; a stoppable decode stops once `cancelled` is set.
+    QImage decodeContent(ImageFile::ReadOptions options, bool stoppable, QString *error)
+    {
+        if (stoppable)
+            options.cancelled = &cancelled;
+        QByteArray held;
+        if (!content(&held, error))
+            return QImage();
+        return ImageFile::read(held, path, error, options);
+    }
+
+    // A whole decode that was stopped goes back to waiting, for whoever asks for it next.
+    void wholeStopped()
+    {
+        std::lock_guard lock(mutex);
+        wholeStage = Stage::Waiting;
+        wholeDone.notify_all();
+    }
+
+    // The whole decode is over, with `image` or, when it is null, with `failure`. Called with
+    // `mutex` held.
+    void wholeOver(const QImage &image, const QString &failure)
+    {
+        whole = image;
+        error = image.isNull() ? (failure.isEmpty() ? QStringLiteral("cannot decode") : failure)
+                               : QString();
+        wholeStage = Stage::Done;
+        wholeDone.notify_all();
+    }
 };
 
 PictureDecode::PictureDecode(const QString &path, const QSize &size, const QSize &reducedSize,
@@ -276,13 +306,7 @@ void PictureDecode::decodeReduced(bool stoppable) const
     QString error;
     ImageFile::ReadOptions options;
     options.scaledSize = state->reducedSize;
-    if (stoppable)
-        options.cancelled = &state->cancelled;
-    QByteArray bytes;
-    QImage image;
-    if (state->content(&bytes, &error))
-        image = ImageFile::read(bytes, state->path, &error, options);
-    bytes = QByteArray();
+    QImage image = state->decodeContent(options, stoppable, &error);
     if (state->cancelled) {
         std::lock_guard lock(state->mutex);
         state->reducedStage = State::Stage::Waiting;
@@ -300,9 +324,7 @@ void PictureDecode::decodeReduced(bool stoppable) const
     // A file that cannot be decoded reduced cannot be decoded whole either; unless another
     // thread is already at it, the whole decode ends here too.
     if (image.isNull() && state->wholeStage == State::Stage::Waiting) {
-        state->error = error.isEmpty() ? QStringLiteral("cannot decode") : error;
-        state->wholeStage = State::Stage::Done;
-        state->wholeDone.notify_all();
+        state->wholeOver(QImage(), error);
         std::lock_guard readLock(state->readMutex);
         state->bytes = QByteArray();
     }
@@ -321,17 +343,9 @@ void PictureDecode::decodeWhole(bool stoppable) const
         state->wholeStage = State::Stage::Running;
     }
     QString error;
-    ImageFile::ReadOptions options;
-    if (stoppable)
-        options.cancelled = &state->cancelled;
-    QByteArray bytes;
-    QImage image;
-    if (state->content(&bytes, &error))
-        image = ImageFile::read(bytes, state->path, &error, options);
+    QImage image = state->decodeContent(ImageFile::ReadOptions(), stoppable, &error);
     if (stoppable && state->cancelled) {
-        std::lock_guard lock(state->mutex);
-        state->wholeStage = State::Stage::Waiting;
-        state->wholeDone.notify_all();
+        state->wholeStopped();
         return;
     }
     image = forPixmap(std::move(image));
@@ -340,13 +354,8 @@ void PictureDecode::decodeWhole(bool stoppable) const
         std::lock_guard lock(state->readMutex);
         state->bytes = QByteArray();
     }
-    bytes = QByteArray();
     std::lock_guard lock(state->mutex);
-    state->whole = image;
-    state->error = image.isNull() ? (error.isEmpty() ? QStringLiteral("cannot decode") : error)
-                                  : QString();
-    state->wholeStage = State::Stage::Done;
-    state->wholeDone.notify_all();
+    state->wholeOver(image, error);
 }
 
 void PictureDecode::cancel() const
@@ -372,9 +381,7 @@ void PictureDecode::turnWhole(bool stoppable) const
     }
     const PictureDecode from(source);
     if (stoppable && !from.isFinished()) {
-        std::lock_guard lock(state->mutex);
-        state->wholeStage = State::Stage::Waiting;
-        state->wholeDone.notify_all();
+        state->wholeStopped();
         return;
     }
     QString error;
@@ -388,13 +395,9 @@ void PictureDecode::turnWhole(bool stoppable) const
         state->stamp = stamp;
     }
     std::lock_guard lock(state->mutex);
-    state->whole = image;
-    state->error = image.isNull() ? (error.isEmpty() ? QStringLiteral("cannot decode") : error)
-                                  : QString();
     if (state->reduced.isNull() && !image.isNull() && from.hasReduced())
         state->reduced = state->turn.apply(from.reduced());
     // The whole upright picture may go now, unless someone else holds it.
     state->source.reset();
-    state->wholeStage = State::Stage::Done;
-    state->wholeDone.notify_all();
+    state->wholeOver(image, error);
 }
