@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avatarexport.h"
 #include "dialogdriver.h"
+#include "exportrun.h"
 #include "fixtures.h"
 #include "geometry.h"
 #include "imagecheck.h"
@@ -61,32 +62,6 @@ bool writeJpeg(const QString &path, const QImage &image, int orientation = 1)
 QImage windowAvatar(const QImage &cut, int side)
 {
     return Reference::smoothFit(cut, QSize(side, side));
-}
-
-struct Run
-{
-    int exitCode = -1;
-    QString errors;
-};
-
-// The program as a user starts it from a shell with no display: no DISPLAY, no Wayland and a
-// platform that does not exist, so that loading any platform plugin would abort the run.
-Run runExport(const QStringList &arguments, const QString &workingDirectory)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("none-at-all"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(ZAVRIX_PROGRAM), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
 }
 
 QStringList filesIn(const QString &folder)
@@ -241,7 +216,7 @@ void TestExport::options()
 
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir(out).removeRecursively());
-    const Run run = runExport(arguments, dir.path());
+    const ExportRun run = runExport(arguments, dir.path());
     QCOMPARE(run.exitCode, exitCode);
     // Every failure says why; a run that wrote everything says nothing.
     QCOMPARE(run.errors.isEmpty(), exitCode == 0);
@@ -284,7 +259,7 @@ void TestExport::failedPhotoAmongGood()
     const QStringList bad {QStringLiteral("cut.jpg"),  QStringLiteral("notes.png"),
                            QStringLiteral("pipe.jpg"), QStringLiteral("missing.jpg"),
                            QStringLiteral("bomb.png"), QStringLiteral("scans.jpg")};
-    const Run run
+    const ExportRun run
             = runExport(QStringList {QStringLiteral("--export"), out, QStringLiteral("first.jpg")}
                                 + bad + QStringList {QStringLiteral("last.jpg")},
                         folder);
@@ -313,7 +288,7 @@ void TestExport::existingFiles()
     const QStringList arguments {QStringLiteral("--export"), out, QStringLiteral("--sizes"),
                                  QStringLiteral("48"), QStringLiteral("photos/photo.jpg")};
 
-    Run run = runExport(arguments, dir.path());
+    ExportRun run = runExport(arguments, dir.path());
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.errors.contains(QStringLiteral("--overwrite")));
     QCOMPARE(Fixtures::readFile(target), QByteArray("keep me"));
@@ -327,10 +302,10 @@ void TestExport::sameNameTwice()
 {
     // Two photos named alike would write the same files: the second one is refused.
     const QString out = dir.filePath(QStringLiteral("twice"));
-    const Run run = runExport({QStringLiteral("--export"), out, QStringLiteral("--sizes"),
-                               QStringLiteral("16"), QStringLiteral("photos/photo.jpg"),
-                               QStringLiteral("photos/../photos/photo.jpg")},
-                              dir.path());
+    const ExportRun run = runExport({QStringLiteral("--export"), out, QStringLiteral("--sizes"),
+                                     QStringLiteral("16"), QStringLiteral("photos/photo.jpg"),
+                                     QStringLiteral("photos/../photos/photo.jpg")},
+                                    dir.path());
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.errors.contains(QStringLiteral("photos/../photos/photo.jpg")));
     QCOMPARE(filesIn(out), QStringList {QStringLiteral("photo-16.png")});
@@ -407,7 +382,7 @@ void TestExport::decoderMessages()
                               QStringLiteral("notes.jpg")};
 
     const QString out = folder + QStringLiteral("/out");
-    const Run run = runExport(QStringList {QStringLiteral("--export"), out} + photos, folder);
+    const ExportRun run = runExport(QStringList {QStringLiteral("--export"), out} + photos, folder);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(filesIn(out).size(), avatarSides.size());
     const QStringList lines = run.errors.split(u'\n', Qt::SkipEmptyParts);
@@ -699,7 +674,7 @@ void TestExport::matchesWindowSave()
                                path};
         if (exact)
             arguments << QStringLiteral("--exact");
-        const Run run = runExport(arguments, folder);
+        const ExportRun run = runExport(arguments, folder);
         QCOMPARE(run.exitCode, 0);
         for (int side : avatarSides) {
             const QString what = QStringLiteral("%1 %2").arg(exact ? "exact" : "fast").arg(side);
@@ -814,14 +789,14 @@ void TestExport::sameFileAsWindow()
     }
 
     const QString out = folder + QStringLiteral("/export");
-    const Run run = runExport({QStringLiteral("--export"), out, QStringLiteral("--rect"),
-                               QStringLiteral("%1,%2,%3,%4")
-                                       .arg(rect.x())
-                                       .arg(rect.y())
-                                       .arg(rect.width())
-                                       .arg(rect.height()),
-                               QStringLiteral("--format"), format, path},
-                              folder);
+    const ExportRun run = runExport({QStringLiteral("--export"), out, QStringLiteral("--rect"),
+                                     QStringLiteral("%1,%2,%3,%4")
+                                             .arg(rect.x())
+                                             .arg(rect.y())
+                                             .arg(rect.width())
+                                             .arg(rect.height()),
+                                     QStringLiteral("--format"), format, path},
+                                    folder);
     QCOMPARE(run.exitCode, 0);
     const QImage original = ImageFile::read(path).copy(rect);
     for (int side : avatarSides) {

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zavrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogdriver.h"
+#include "exportrun.h"
 #include "fixtures.h"
 #include "geometry.h"
 #include "imagefile.h"
@@ -17,31 +18,6 @@
 #include <QTest>
 
 namespace {
-struct Run
-{
-    int exitCode = -1;
-    QString errors;
-};
-
-// The program as a script starts it, with no display to open a window on.
-Run runExport(const QStringList &arguments, const QString &workingDirectory)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("none-at-all"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(ZAVRIX_PROGRAM), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
 // Four quarters of their own colours: where each went shows in any avatar of the whole photo.
 const QRgb quarterColours[]
         = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
@@ -165,7 +141,7 @@ void TestExportTurn::options()
 
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir(out).removeRecursively());
-    const Run run = runExport(arguments, dir.path());
+    const ExportRun run = runExport(arguments, dir.path());
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.errors.isEmpty(), exitCode == 0);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
@@ -218,7 +194,7 @@ void TestExportTurn::turnedPixels()
 
     const QString out = dir.filePath(QStringLiteral("pixels"));
     QVERIFY(QDir(out).removeRecursively());
-    const Run run = runExport(
+    const ExportRun run = runExport(
             QStringList {
                     QStringLiteral("--export"), out, QStringLiteral("--sizes"),
                     QStringLiteral("64"), QStringLiteral("--exact"), QStringLiteral("--rect"),
@@ -313,7 +289,7 @@ void TestExportTurn::sameFileAsWindow()
     }
 
     const QString out = folder + QStringLiteral("/export");
-    const Run run
+    const ExportRun run
             = runExport(QStringList {QStringLiteral("--export"), out, QStringLiteral("--rect"),
                                      QStringLiteral("%1,%2,%3,%4")
                                              .arg(rect.x())
