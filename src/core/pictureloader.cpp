@@ -175,14 +175,7 @@ PictureDecode PictureLoader::load(const QString &path, const QSize &size, const 
         current = PictureDecode(path, size, reduced, need);
     }
     ahead = PictureDecode();
-    if (current.reducedDone()) {
-        // Decoded ahead, or nothing to reduce: the stage is over before it began.
-        const PictureDecode decode = current;
-        QMetaObject::invokeMethod(
-                this, [this, decode] { deliverReduced(decode); }, Qt::QueuedConnection);
-    }
-    pump();
-    return current;
+    return started();
 }
 
 PictureDecode PictureLoader::load(const QByteArray &content, const QString &name, const QSize &size,
@@ -194,7 +187,13 @@ PictureDecode PictureLoader::load(const QByteArray &content, const QString &name
     ahead.cancel();
     ahead = PictureDecode();
     current = PictureDecode(content, name, size, reducedSize(format, size, need), need);
+    return started();
+}
+
+PictureDecode PictureLoader::started()
+{
     if (current.reducedDone()) {
+        // Decoded ahead, or nothing to reduce: the stage is over before it began.
         const PictureDecode decode = current;
         QMetaObject::invokeMethod(
                 this, [this, decode] { deliverReduced(decode); }, Qt::QueuedConnection);

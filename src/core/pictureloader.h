@@ -68,6 +68,9 @@ signals:
     void sigDecoded(const PictureDecode &decode);
 
 private:
+    // `current` has been asked for: its reduced stage is reported at once when it is over
+    // already, and the lanes are set going.
+    PictureDecode started();
     void pump();
     void reducedOver(const PictureDecode &decode);
     void deliverReduced(const PictureDecode &decode);

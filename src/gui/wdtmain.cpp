@@ -422,14 +422,7 @@ QString WdtMain::sizeText(const QSize &size) const
 
 void WdtMain::openImage(const QString &path)
 {
-    // The canvases may have taken the picture being decoded before its signal came (a caller
-    // asked for it): its title and size are then the ones to go back to if this one fails.
-    if (!decoding.isNull() && !decoding.failed() && imgMain->showsCurrentPicture()) {
-        shownTitle = windowTitle();
-        shownLabel = lblSize->text();
-        shownFile = decoding.path();
-        turner->arrived();
-    }
+    keepShown();
     // Decoding a picture up to onTheSpotPixels costs about what a reduced decode, the hand-over
     // and a second repaint would, so it is decoded here, from the same read that checked it.
     QString error;
@@ -446,24 +439,16 @@ void WdtMain::openImage(const QString &path)
         if (openingChosen)
             reportNotOpened(path, error);
     } else if (!large) {
-        loader->cancel();
-        decoding = PictureDecode();
-        const QPixmap picture = QPixmap::fromImage(small);
-        for (ImageWidget *canvas : canvases())
-            canvas->setPixmap(picture);
-        turner->shown(small);
-        showLoaded(path, picture.size());
+        showPicture(small);
+        showLoaded(path, small.size());
         shownFile = path;
         shownTitle = windowTitle();
         shownLabel = lblSize->text();
     } else {
         // The title and the size come from the header at once; the canvases show the picture
         // as soon as its reduced decode is there.
-        decoding = loader->load(path, size, format, shownSize(size));
+        showDecoding(loader->load(path, size, format, shownSize(size)));
         decodingChosen = openingChosen;
-        for (ImageWidget *canvas : canvases())
-            canvas->setPixmap(decoding);
-        turner->shown(decoding);
         showLoaded(path, size);
     }
     currentFile = path;
@@ -491,14 +476,7 @@ void WdtMain::pasteClipboard()
 
 void WdtMain::openPasted(const PastedPicture &pasted)
 {
-    // As in openImage(): a picture the canvases took before its signal came is the one to go
-    // back to if this one is refused.
-    if (!decoding.isNull() && !decoding.failed() && imgMain->showsCurrentPicture()) {
-        shownTitle = windowTitle();
-        shownLabel = lblSize->text();
-        shownFile = decoding.path();
-        turner->arrived();
-    }
+    keepShown();
     // Held as it was taken: the reduced and the whole decode, and every save, use these bytes.
     QString error;
     QSize size;
@@ -514,18 +492,10 @@ void WdtMain::openPasted(const PastedPicture &pasted)
     }
     const QString name = pasted.name();
     if (!large) {
-        loader->cancel();
-        decoding = PictureDecode();
-        const QPixmap picture = QPixmap::fromImage(small);
-        for (ImageWidget *canvas : canvases())
-            canvas->setPixmap(picture);
-        turner->shown(small);
+        showPicture(small);
     } else {
-        decoding = loader->load(pasted.content(), name, size, format, shownSize(size));
+        showDecoding(loader->load(pasted.content(), name, size, format, shownSize(size)));
         decodingChosen = true;
-        for (ImageWidget *canvas : canvases())
-            canvas->setPixmap(decoding);
-        turner->shown(decoding);
     }
     setWindowTitle(titleText + QStringLiteral(">> ") + PhotoPaste::title(pasted.source()));
     lblSize->setText(sizeText(size));
@@ -538,6 +508,36 @@ void WdtMain::openPasted(const PastedPicture &pasted)
     currentFile = name;
     stepRest->stop();
     fileList.clear();
+}
+
+void WdtMain::keepShown()
+{
+    // The canvases may have taken the picture being decoded before its signal came (a caller
+    // asked for it): its title and size are then the ones to go back to if the next one fails.
+    if (!decoding.isNull() && !decoding.failed() && imgMain->showsCurrentPicture()) {
+        shownTitle = windowTitle();
+        shownLabel = lblSize->text();
+        shownFile = decoding.path();
+        turner->arrived();
+    }
+}
+
+void WdtMain::showPicture(const QImage &picture)
+{
+    loader->cancel();
+    decoding = PictureDecode();
+    const QPixmap shown = QPixmap::fromImage(picture);
+    for (ImageWidget *canvas : canvases())
+        canvas->setPixmap(shown);
+    turner->shown(picture);
+}
+
+void WdtMain::showDecoding(const PictureDecode &decode)
+{
+    decoding = decode;
+    for (ImageWidget *canvas : canvases())
+        canvas->setPixmap(decoding);
+    turner->shown(decoding);
 }
 
 void WdtMain::showLoaded(const QString &path, const QSize &size)

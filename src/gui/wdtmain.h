@@ -95,6 +95,11 @@ private:
     QString neighbour(int direction) const;
     // The size the main canvas shows a `size` picture at, in device pixels.
     QSize shownSize(const QSize &size) const;
+    // Notes the photo on show, to go back to should the next one be refused.
+    void keepShown();
+    // Hands the canvases a picture decoded on the spot, or one being decoded in the background.
+    void showPicture(const QImage &picture);
+    void showDecoding(const PictureDecode &decode);
     void showLoaded(const QString &path, const QSize &size);
     QString sizeText(const QSize &size) const;
     void setUpShortcuts();
