@@ -54,18 +54,9 @@ pasted()
 wait_until "$deadline" pasted || fail "the canvas still shows $shown_before after Ctrl+V"
 expected=$(pixel "$work/copied.png" 1200 750)
 
-# The 128 preview sits centred in the 160-pixel preview column, at the window's bottom right.
-# X, Y, WIDTH and HEIGHT come from window_geometry.
-# shellcheck disable=SC2153
-xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) click --repeat 2 --delay 100 1
-dialog=$(timeout "$deadline" xdotool search --sync --onlyvisible --name '^save an image file$' | head -n 1) ||
-    fail "no save dialog after the double click on the 128 preview"
-focus_window "$dialog" || fail "the save dialog took no focus"
 mkdir "$work/out"
 avatar="$work/out/avatar.png"
-xdotool type --delay 20 "$avatar"
-xdotool key Return
-wait_until "$deadline" test -s "$avatar" || fail "no file written at $avatar"
+save_128_preview "$avatar"
 
 read -r format width height <<EOF2
 $(identify -format '%m %w %h' "$avatar")

@@ -70,17 +70,9 @@ sleep 0.3
 xdotool mouseup 1
 sleep 0.3
 
-# X, Y, WIDTH and HEIGHT come from window_geometry.
-# shellcheck disable=SC2153
-xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) click --repeat 2 --delay 100 1
-dialog=$(timeout "$deadline" xdotool search --sync --onlyvisible --name '^save an image file$' | head -n 1) ||
-    fail "no save dialog after the double click on the 128 preview"
-focus_window "$dialog" || fail "the save dialog took no focus"
 mkdir "$work/out"
 avatar="$work/out/detail.png"
-xdotool type --delay 20 "$avatar"
-xdotool key Return
-wait_until "$deadline" test -s "$avatar" || fail "no file written at $avatar"
+save_128_preview "$avatar"
 
 read -r format avatar_width avatar_height <<EOF2
 $(identify -format '%m %w %h' "$avatar")

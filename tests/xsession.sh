@@ -236,3 +236,17 @@ other_windows()
 {
     xdotool search --onlyvisible --class . 2>/dev/null | grep -v "^$window\$"
 }
+
+# Double-clicks the 128 preview, centred in the preview column at the window's bottom right (X,
+# Y, WIDTH and HEIGHT from window_geometry), and saves it as FILE through the real save dialog.
+save_128_preview()
+{
+    # shellcheck disable=SC2153
+    xdotool mousemove $((X + WIDTH - 11 - 80)) $((Y + HEIGHT - 11 - 64)) click --repeat 2 --delay 100 1
+    dialog=$(timeout "$deadline" xdotool search --sync --onlyvisible --name '^save an image file$' | head -n 1) ||
+        fail "no save dialog after the double click on the 128 preview"
+    focus_window "$dialog" || fail "the save dialog took no focus"
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    wait_until "$deadline" test -s "$1" || fail "no file written at $1"
+}
