@@ -106,6 +106,7 @@ private slots:
     void reducedFirst();
     void colourProfile_data();
     void colourProfile();
+    void unknownColourBox();
     void loader_data();
     void loader();
 };
@@ -472,6 +473,29 @@ void TestPhotoFormats::colourProfile()
         QCOMPARE(image.colorSpace().primaries(), profile.primaries());
         QCOMPARE(image.colorSpace().transferFunction(), profile.transferFunction());
     }
+}
+
+// A colour box whose values no standard defines (a broken or hostile file) does not keep the
+// picture from opening: it is taken as sRGB, and reading it leaks nothing.
+void TestPhotoFormats::unknownColourBox()
+{
+    SKIP_WITHOUT_ENCODER(QStringLiteral("heif-enc"));
+    QImage photo = blocks(QSize(64, 48));
+    photo.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    QByteArray data = Fixtures::encodeWith(QStringLiteral("heif-enc"), encoders().first().arguments,
+                                           photo, QStringLiteral("heic"));
+    // The ICC profile's box read as an nclx one: its first bytes, the profile's length, give
+    // primaries and a transfer that mean nothing.
+    const qsizetype box = data.indexOf("colrprof");
+    QVERIFY(box > 0);
+    data.replace(box + 4, 4, "nclx");
+    QTemporaryDir dir;
+    const QString path = store(dir, QStringLiteral("IMG_0001.heic"), data);
+    QString error;
+    const QImage image = ImageFile::read(path, &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QCOMPARE(image.size(), photo.size());
+    QVERIFY(!image.colorSpace().isValid());
 }
 
 void TestPhotoFormats::loader_data()

@@ -56,6 +56,10 @@ struct OptionsFree
 {
     void operator()(heif_decoding_options *options) const { heif_decoding_options_free(options); }
 };
+struct NclxFree
+{
+    void operator()(heif_color_profile_nclx *nclx) const { heif_nclx_color_profile_free(nclx); }
+};
 using Context = std::unique_ptr<heif_context, ContextFree>;
 using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
 
@@ -112,14 +116,18 @@ QColorSpace profileOf(const heif_image_handle *handle)
     }
     case heif_color_profile_type_nclx: {
         heif_color_profile_nclx *nclx = nullptr;
-        if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+        // libheif hands the profile over even when it refuses one of its values: free it either
+        // way.
+        const bool known
+                = heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok;
+        const std::unique_ptr<heif_color_profile_nclx, NclxFree> owned(nclx);
+        if (!known || !nclx)
             return QColorSpace();
         const float primaries[8] = {nclx->color_primary_red_x,   nclx->color_primary_red_y,
                                     nclx->color_primary_green_x, nclx->color_primary_green_y,
                                     nclx->color_primary_blue_x,  nclx->color_primary_blue_y,
                                     nclx->color_primary_white_x, nclx->color_primary_white_y};
         const int transfer = int(nclx->transfer_characteristics);
-        heif_nclx_color_profile_free(nclx);
         return nclxColorSpace(primaries, transfer);
     }
     default:
