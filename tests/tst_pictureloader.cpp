@@ -3,6 +3,7 @@
 #include "deadline.h"
 #include "fixtures.h"
 #include "imagefile.h"
+#include "leftpools.h"
 #include "picturedecode.h"
 #include "pictureloader.h"
 
@@ -356,7 +357,7 @@ void TestPictureLoader::destroyedWhileDecoding()
             = loader->load(photoPath(2), QSize(1600, 1200), "jpeg", QSize(200, 150));
     loader->decodeAhead(photoPath(3), QSize(200, 150));
     loader.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!PictureLoader::stillStopping(), conditionDeadline);
+    QTRY_VERIFY_WITH_TIMEOUT(!LeftPools::instance().busy(), conditionDeadline);
     QCoreApplication::processEvents();
     // The decode itself outlives the loader and still gives its picture.
     QCOMPARE(rgb(decode.picture()), rgb(ImageFile::read(photoPath(2))));

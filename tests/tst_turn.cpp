@@ -4,6 +4,7 @@
 #include "dialogdriver.h"
 #include "fixtures.h"
 #include "imagewidget.h"
+#include "leftpools.h"
 #include "phototurn.h"
 #include "phototurner.h"
 #include "wdtmain.h"
@@ -78,6 +79,7 @@ private slots:
     void openingStartsUpright();
     void turnWhileDecoding_data();
     void turnWhileDecoding();
+    void closedWhileTurning();
     void failedOpenKeepsTurn();
     void previewMenu();
     void savesTurned();
@@ -276,6 +278,25 @@ void TestTurn::turnWhileDecoding()
         QCOMPARE(rgb(canvas(window, name)->pixmap().toImage()), expected);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblSize"))->text(),
              sizeText(expected.size()));
+}
+
+// Closing the window while a turn is under way does not wait for it: the turn winds down on
+// its own, with nobody left to tell.
+void TestTurn::closedWhileTurning()
+{
+    const QString path = at(QStringLiteral("photos/IMG_0002.jpg"));
+    auto window = std::make_unique<WdtMain>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->openImage(path);
+    press(*window, QStringLiteral("R"));
+    const PictureDecode turned = window->photoTurner()->decode();
+    QVERIFY(!turned.isNull());
+    window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!LeftPools::instance().busy(), conditionDeadline);
+    QCoreApplication::processEvents();
+    if (turned.isFinished() && !turned.failed())
+        QCOMPARE(rgb(turned.picture()), turnOf(QStringLiteral("R")).apply(rgb(QImage(path))));
 }
 
 // A photo that cannot be decoded leaves the one on show as it was, turned, and later turns go

@@ -4,13 +4,12 @@
 
 #include "geometry.h"
 #include "imagefile.h"
+#include "leftpools.h"
 #include "pooldrop.h"
 
 #include <QCoreApplication>
 
 #include <cmath>
-#include <mutex>
-#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -40,65 +39,14 @@ void yieldToGui()
 #endif
 }
 
-// The pools of loaders destroyed while a cancelled decode was still winding down. A JPEG decoder
-// hears a cancel only between pieces of the file and then fills in the rows it has not read,
-// which on a 48-megapixel photo and a busy machine takes long enough to be felt when quitting.
-// Waited for here, at the end of the program, while the image plugins are still loaded.
-class LeftPools
-{
-public:
-    static LeftPools &instance()
-    {
-        static LeftPools pools;
-        return pools;
-    }
-    void adopt(std::unique_ptr<QThreadPool> pool)
-    {
-        std::lock_guard lock(mutex);
-        pools.push_back(std::move(pool));
-    }
-    bool busy()
-    {
-        std::lock_guard lock(mutex);
-        for (const std::unique_ptr<QThreadPool> &pool : pools)
-            if (pool->activeThreadCount() > 0)
-                return true;
-        return false;
-    }
-
-private:
-    LeftPools() = default;
-    ~LeftPools() = default;
-    std::mutex mutex;
-    std::vector<std::unique_ptr<QThreadPool>> pools;
-};
 } // namespace
-
-struct PictureLoader::Link
-{
-    std::mutex mutex;
-    PictureLoader *loader = nullptr;
-
-    // Queues `over(loader)` on the loader's thread, unless the loader is gone; once queued, it
-    // is dropped if the loader goes before it runs.
-    template<typename Over> void deliver(Over over)
-    {
-        std::lock_guard lock(mutex);
-        if (!loader)
-            return;
-        QMetaObject::invokeMethod(
-                loader, [to = loader, over = std::move(over)]() mutable { over(to); },
-                Qt::QueuedConnection);
-    }
-};
 
 PictureLoader::PictureLoader(QObject *parent)
     : QObject(parent)
-    , link(std::make_shared<Link>())
+    , link(std::make_shared<ReceiverLink<PictureLoader>>(this))
     , pool(std::make_unique<QThreadPool>())
 {
     qRegisterMetaType<PictureDecode>();
-    link->loader = this;
     pool->setMaxThreadCount(2);
     sinceLoad.start();
     restTimer.setSingleShot(true);
@@ -110,20 +58,13 @@ PictureLoader::PictureLoader(QObject *parent)
 
 PictureLoader::~PictureLoader()
 {
-    {
-        std::lock_guard lock(link->mutex);
-        link->loader = nullptr;
-    }
+    link->cut();
     for (const PictureDecode &decode : {current, ahead, reducing, decoding})
         decode.cancel();
-    pool->clear();
-    if (!pool->waitForDone(0))
-        LeftPools::instance().adopt(std::move(pool));
-}
-
-bool PictureLoader::stillStopping()
-{
-    return LeftPools::instance().busy();
+    // A JPEG decoder hears a cancel only between pieces of the file and then fills in the rows
+    // it has not read, which on a 48-megapixel photo and a busy machine takes long enough to be
+    // felt when quitting.
+    LeftPools::instance().adopt(std::move(pool));
 }
 
 QString PictureLoader::refusal(const QSize &size)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "picturedecode.h"
+#include "receiverlink.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -57,10 +58,6 @@ public:
     // could be shown; empty when it would not be. Such a photo is refused before it is shown.
     static QString refusal(const QSize &size);
 
-    // Decodes of loaders gone are still winding down. They are waited for when the program's
-    // statics are destroyed; a program that ends without them may end at once instead.
-    static bool stillStopping();
-
 signals:
     // The reduced stage of the decode on show is over (see PictureDecode::failed()).
     void sigReduced(const PictureDecode &decode);
@@ -80,8 +77,7 @@ private:
                    const QSize &shown) const;
 
     // What the decoding threads reach the loader through, for as long as it lives.
-    struct Link;
-    std::shared_ptr<Link> link;
+    std::shared_ptr<ReceiverLink<PictureLoader>> link;
     std::unique_ptr<QThreadPool> pool;
     PictureDecode current;
     // Since the last load(): the whole decode waits for the keys to rest.

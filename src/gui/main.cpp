@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avatarexport.h"
 #include "commandline.h"
+#include "leftpools.h"
 #include "nativename.h"
-#include "pictureloader.h"
 #include "translations.h"
 #include "wdtmain.h"
 
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     // The application is let go of as usual (a picture copied stays with the desktop's
     // clipboard keeper); a photo's decode still winding down keeps nothing and is not waited for.
     app.reset();
-    if (PictureLoader::stillStopping()) {
+    if (LeftPools::instance().busy()) {
         std::fflush(nullptr);
         std::_Exit(status);
     }

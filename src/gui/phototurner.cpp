@@ -2,18 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "phototurner.h"
 
+#include "leftpools.h"
+
 PhotoTurner::PhotoTurner(QObject *parent)
     : QObject(parent)
+    , link(std::make_shared<ReceiverLink<PhotoTurner>>(this))
+    , pool(std::make_unique<QThreadPool>())
 {
     // Turns follow each other: the last one is the one that counts, and the earlier ones are
     // done by then or never begun.
-    pool.setMaxThreadCount(1);
+    pool->setMaxThreadCount(1);
 }
 
 PhotoTurner::~PhotoTurner()
 {
-    pool.clear();
-    pool.waitForDone();
+    link->cut();
+    LeftPools::instance().adopt(std::move(pool));
 }
 
 void PhotoTurner::shown(const QImage &picture)
@@ -84,12 +88,11 @@ void PhotoTurner::finishSoon()
     if (decode.isNull() || decode.isSameAs(current.file) || decode.isFinished())
         return;
     // Only the latest turn is wanted; one still waiting for the thread is dropped.
-    pool.clear();
-    pool.start([this, decode] {
+    pool->clear();
+    pool->start([link = link, decode] {
         // Does nothing until the file's whole picture is there; wholeDecoded() comes back then.
         decode.decodeWhole(true);
         if (decode.isFinished())
-            QMetaObject::invokeMethod(
-                    this, [this, decode] { emit sigTurned(decode); }, Qt::QueuedConnection);
+            link->deliver([decode](PhotoTurner *turner) { emit turner->sigTurned(decode); });
     });
 }

@@ -4,11 +4,14 @@
 
 #include "phototurn.h"
 #include "picturedecode.h"
+#include "receiverlink.h"
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QThreadPool>
+
+#include <memory>
 
 // The photo on show as the user has turned and mirrored it. The file and its decode stay
 // upright; the canvases get the turned picture the way they get a newly opened one: a picture
@@ -20,7 +23,7 @@ class PhotoTurner : public QObject
 
 public:
     explicit PhotoTurner(QObject *parent = nullptr);
-    // Waits for a turn under way, which takes a fraction of a second.
+    // A turn under way is not waited for: it winds down on its own and reports to nobody.
     ~PhotoTurner() override;
 
     // A photo comes to the canvases upright: decoded on the spot, or being decoded.
@@ -63,5 +66,6 @@ private:
     // The photo on the canvases while `current` is still being decoded.
     Photo before;
     bool currentArrived = false;
-    QThreadPool pool;
+    std::shared_ptr<ReceiverLink<PhotoTurner>> link;
+    std::unique_ptr<QThreadPool> pool;
 };
