@@ -340,6 +340,18 @@ void TestPhotoFormats::refused_data()
         if (encoder.program == QLatin1String("heif-enc"))
             QTest::addRow("%s declaring the wrong size", encoder.name)
                     << encoder.program << Fixtures::withDeclaredSize(data, QSize(300, 200));
+        // AV1 pictures in a file that names only the HEIF structure's brand: libavif reads AVIF
+        // files that say they are.
+        if (encoder.program == QLatin1String("avifenc")) {
+            QByteArray unbranded = data;
+            const qsizetype ftypEnd = qsizetype(uchar(data[3]));
+            for (qsizetype at = 8; at + 4 <= ftypEnd; at += 4) {
+                if (unbranded.mid(at, 4) == "avif" || unbranded.mid(at, 4) == "avis")
+                    unbranded.replace(at, 4, "mif1");
+            }
+            QTest::addRow("%s naming only the HEIF brand", encoder.name)
+                    << encoder.program << unbranded;
+        }
         const QByteArray tiles = Fixtures::encodeWith(
                 encoder.program,
                 encoder.arguments

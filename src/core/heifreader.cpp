@@ -179,19 +179,58 @@ QColorSpace nclxColorSpace(const float primaries[8], int transfer)
     return space;
 }
 
+namespace {
+quint64 bigEndian(const QByteArray &bytes, qsizetype at, int length)
+{
+    quint64 value = 0;
+    for (int i = 0; i < length; ++i)
+        value = value << 8 | uchar(bytes[at + i]);
+    return value;
+}
+
+// The file's metadata declares AV1-coded pictures. The metadata box comes first in the files
+// that encoders write; one that lies beyond `bytes` is not looked at.
+bool declaresAv1(const QByteArray &bytes)
+{
+    qsizetype at = 0;
+    while (at + 8 <= bytes.size()) {
+        quint64 size = bigEndian(bytes, at, 4);
+        qsizetype header = 8;
+        if (size == 1) {
+            if (at + 16 > bytes.size())
+                return false;
+            size = bigEndian(bytes, at + 8, 8);
+            header = 16;
+        } else if (size == 0) {
+            size = quint64(bytes.size() - at);
+        }
+        if (size < quint64(header))
+            return false;
+        const qsizetype length = qsizetype(qMin<quint64>(size, quint64(bytes.size() - at)));
+        if (bytes.mid(at + 4, 4) == "meta")
+            return QByteArrayView(bytes).sliced(at, length).contains("av1C");
+        if (length < qsizetype(size))
+            return false;
+        at += length;
+    }
+    return false;
+}
+} // namespace
+
 QByteArray containerFormat(const QByteArray &bytes)
 {
     if (bytes.size() < 16 || bytes.mid(4, 4) != "ftyp")
         return QByteArray();
-    const quint32 boxSize = quint32(uchar(bytes[0])) << 24 | quint32(uchar(bytes[1])) << 16
-            | quint32(uchar(bytes[2])) << 8 | quint32(uchar(bytes[3]));
+    const quint32 boxSize = quint32(bigEndian(bytes, 0, 4));
     if (boxSize < 16)
         return QByteArray();
     const qsizetype end = qMin<qsizetype>(bytes.size(), qsizetype(qMin<quint32>(boxSize, 4096)));
     QList<QByteArray> brands {bytes.mid(8, 4)};
     for (qsizetype at = 16; at + 4 <= end; at += 4)
         brands << bytes.mid(at, 4);
-    if (brands.contains("avif") || brands.contains("avis"))
+    // AV1-coded pictures are libavif's, whatever brands the file names; libavif reads only the
+    // files that name the AVIF brand, as the format asks.
+    if (brands.contains("avif") || brands.contains("avis") || declaresAv1(bytes))
         return "avif";
     for (const char *brand : {"heic", "heix", "heim", "heis", "hevc", "hevx"}) {
         if (brands.contains(brand))

@@ -13,8 +13,9 @@
 // orientation inside such a file repeats those boxes and is not applied again.
 namespace HeifReader {
 
-// What the first bytes of an ISO base media file say it holds: "heic" for a HEIF picture,
-// "avif" for an AV1 one, empty when the bytes do not start with a file-type box naming either.
+// What the first bytes of an ISO base media file say it holds: "avif" for AV1-coded pictures
+// (by the AVIF brand, or by the metadata's AV1 configuration), "heic" for a HEIF picture, "heif"
+// for a file naming only the HEIF structure's brand; empty for anything else.
 QByteArray containerFormat(const QByteArray &bytes);
 
 struct Header
