@@ -10,6 +10,7 @@
 #include "imagewidget.h"
 #include "reference.h"
 #include "wdtmain.h"
+#include "windowprobe.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -760,33 +761,11 @@ void TestExport::sameFileAsWindow()
     writer.setQuality(92);
     QVERIFY2(writer.write(photo), qPrintable(writer.errorString()));
 
-    WdtMain window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.openImage(path);
-    auto *imgMain = window.findChild<ImageWidget *>(QStringLiteral("imgMain"));
-    QVERIFY(imgMain);
-    imgMain->setSelection(QRect(90, 70, 260, 230));
-    imgMain->grab();
-    const QPixmap fitted = imgMain->scaledPixmap();
-    const QRect rect = Geometry::sourceRect(QRect(90, 70, 260, 230),
-                                            Geometry::fitOffset(imgMain->size(), fitted.size()),
-                                            imgMain->pixmap().height(), fitted.height())
-                               .intersected(imgMain->pixmap().rect());
-    QCOMPARE(imgMain->cutPixmap().size(), rect.size());
-
     const QString saved = folder + QStringLiteral("/window");
-    QVERIFY(QDir().mkpath(saved));
-    for (int side : avatarSides) {
-        auto *preview = window.findChild<ImageWidget *>(QStringLiteral("img%1").arg(side));
-        QVERIFY(preview);
-        preview->grab();
-        DialogDriver driver;
-        driver.fileName = saved + QStringLiteral("/%1.%2").arg(side).arg(format);
-        window.sltImgClickSave(preview);
-        QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
-        QVERIFY(QFileInfo::exists(driver.fileName));
-    }
+    QRect rect;
+    saveFromWindow(path, QString(), QRect(90, 70, 260, 230), avatarSides, saved, format, &rect);
+    if (QTest::currentTestFailed())
+        return;
 
     const QString out = folder + QStringLiteral("/export");
     const ExportRun run = runExport({QStringLiteral("--export"), out, QStringLiteral("--rect"),

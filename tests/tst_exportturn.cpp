@@ -9,6 +9,7 @@
 #include "phototurn.h"
 #include "reference.h"
 #include "wdtmain.h"
+#include "windowprobe.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -32,19 +33,6 @@ QImage quarters(const QSize &size)
         }
     }
     return image;
-}
-
-// Ctrl+R, Ctrl+Shift+R and Ctrl+M, pressed on the window as letters R, L and M.
-void press(WdtMain &window, const QString &keys)
-{
-    for (const QChar key : keys) {
-        if (key == u'R')
-            QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
-        else if (key == u'L')
-            QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-        else if (key == u'M')
-            QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier);
-    }
 }
 
 const QList<int> avatarSides {48, 56, 73, 128};
@@ -259,34 +247,12 @@ void TestExportTurn::sameFileAsWindow()
     const QString path = folder + QStringLiteral("/IMG_0042.") + suffix;
     QVERIFY(Reference::photo(QSize(900, 700), 8).save(path, nullptr, 92));
 
-    WdtMain window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.openImage(path);
-    press(window, keys);
-    auto *imgMain = window.findChild<ImageWidget *>(QStringLiteral("imgMain"));
-    QVERIFY(imgMain);
-    imgMain->setSelection(QRect(90, 70, 260, 230));
-    imgMain->grab();
-    const QPixmap fitted = imgMain->scaledPixmap();
-    const QRect rect = Geometry::sourceRect(QRect(90, 70, 260, 230),
-                                            Geometry::fitOffset(imgMain->size(), fitted.size()),
-                                            imgMain->pixmap().height(), fitted.height())
-                               .intersected(imgMain->pixmap().rect());
-    QCOMPARE(imgMain->cutPixmap().size(), rect.size());
-
     const QString saved = folder + QStringLiteral("/window");
-    QVERIFY(QDir().mkpath(saved));
-    for (int side : avatarSides) {
-        auto *preview = window.findChild<ImageWidget *>(QStringLiteral("img%1").arg(side));
-        QVERIFY(preview);
-        preview->grab();
-        DialogDriver driver;
-        driver.fileName = saved + QStringLiteral("/%1.png").arg(side);
-        window.sltImgClickSave(preview);
-        QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
-        QVERIFY(QFileInfo::exists(driver.fileName));
-    }
+    QRect rect;
+    saveFromWindow(path, keys, QRect(90, 70, 260, 230), avatarSides, saved, QStringLiteral("png"),
+                   &rect);
+    if (QTest::currentTestFailed())
+        return;
 
     const QString out = folder + QStringLiteral("/export");
     const ExportRun run

@@ -6,6 +6,7 @@
 #include "imagefile.h"
 #include "imagewidget.h"
 #include "wdtmain.h"
+#include "windowprobe.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -74,13 +75,6 @@ namespace {
 const QString titlePrefix = QStringLiteral(" Zavrix 1.0 >> ");
 const QColor red(220, 20, 30);
 const QColor blue(20, 40, 220);
-
-QString sizeText(const QSize &size)
-{
-    return QStringLiteral("<font size=16 color='yellowgreen'>%1x%2</font>")
-            .arg(size.width())
-            .arg(size.height());
-}
 
 // Offered on the clipboard as a browser's "Copy Image" or a screenshot tool does: encoded data
 // under image types, raw image data, or both.

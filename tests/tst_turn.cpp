@@ -8,6 +8,7 @@
 #include "phototurn.h"
 #include "phototurner.h"
 #include "wdtmain.h"
+#include "windowprobe.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -22,44 +23,9 @@
 #include <memory>
 
 namespace {
-QString sizeText(const QSize &size)
-{
-    return QStringLiteral("<font size=16 color='yellowgreen'>%1x%2</font>")
-            .arg(size.width())
-            .arg(size.height());
-}
-
-ImageWidget *canvas(const WdtMain &window, const QString &name)
-{
-    return window.findChild<ImageWidget *>(name);
-}
-
 const QStringList previewNames
         = {QStringLiteral("img48"), QStringLiteral("img56"), QStringLiteral("img73"),
            QStringLiteral("img128"), QStringLiteral("imgFree")};
-
-// Ctrl+R, Ctrl+Shift+R and Ctrl+M, pressed on the window as letters R, L and M.
-void press(WdtMain &window, const QString &keys)
-{
-    for (const QChar key : keys) {
-        if (key == u'R')
-            QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
-        else if (key == u'L')
-            QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-        else if (key == u'M')
-            QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier);
-    }
-}
-
-PhotoTurn turnOf(const QString &keys)
-{
-    PhotoTurn turn;
-    for (const QChar key : keys) {
-        turn = turn.then(key == u'R' ? PhotoTurn::right()
-                                     : (key == u'L' ? PhotoTurn::left() : PhotoTurn::mirror()));
-    }
-    return turn;
-}
 
 QImage rgb(const QImage &image)
 {

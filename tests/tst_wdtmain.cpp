@@ -9,6 +9,7 @@
 #include "pipeguard.h"
 #include "wdtmain.h"
 #include "weblinks.h"
+#include "windowprobe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,18 +30,6 @@
 
 namespace {
 const QString titlePrefix = QStringLiteral(" Zavrix 1.0 >> ");
-
-QString sizeText(const QSize &size)
-{
-    return QStringLiteral("<font size=16 color='yellowgreen'>%1x%2</font>")
-            .arg(size.width())
-            .arg(size.height());
-}
-
-ImageWidget *canvas(const WdtMain &window, const QString &name)
-{
-    return window.findChild<ImageWidget *>(name);
-}
 
 QLabel *sizeLabel(const WdtMain &window)
 {
