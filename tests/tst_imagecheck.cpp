@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 Q_DECLARE_METATYPE(ImageCheck::Extent)
 
 namespace {
@@ -39,6 +41,22 @@ QByteArray runLengthBmp(int bitsPerPixel, const QByteArray &runs)
     const int offset = 14 + info.size() + palette.size();
     return "BM" + littleEndian32(offset + runs.size()) + littleEndian32(0) + littleEndian32(offset)
             + info + palette + runs;
+}
+// The checks walk a plain buffer's bytes where they are and read any other device in chunks:
+// each check is tried both ways.
+class ChunkedDevice : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+};
+
+QList<std::shared_ptr<QBuffer>> bothDevices(QByteArray *data)
+{
+    QList<std::shared_ptr<QBuffer>> devices {std::make_shared<QBuffer>(data),
+                                             std::make_shared<ChunkedDevice>(data)};
+    for (const auto &device : devices)
+        device->open(QIODevice::ReadOnly);
+    return devices;
 }
 } // namespace
 
@@ -108,14 +126,14 @@ void TestImageCheck::jpegLayout()
     QFETCH(bool, ended);
     QFETCH(int, scans);
 
-    QBuffer buffer(&data);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    buffer.seek(data.size() / 2);
-    const ImageCheck::JpegLayout layout = ImageCheck::jpegLayout(&buffer);
-    QCOMPARE(layout.startsLikeJpeg, startsLikeJpeg);
-    QCOMPARE(layout.ended, ended);
-    QCOMPARE(layout.scans, scans);
-    QCOMPARE(buffer.pos(), data.size() / 2);
+    for (const auto &buffer : bothDevices(&data)) {
+        buffer->seek(data.size() / 2);
+        const ImageCheck::JpegLayout layout = ImageCheck::jpegLayout(buffer.get());
+        QCOMPARE(layout.startsLikeJpeg, startsLikeJpeg);
+        QCOMPARE(layout.ended, ended);
+        QCOMPARE(layout.scans, scans);
+        QCOMPARE(buffer->pos(), data.size() / 2);
+    }
 }
 
 void TestImageCheck::jpegCountStopsPastLimit()
@@ -149,12 +167,12 @@ void TestImageCheck::jpegFromEncoder_data()
 void TestImageCheck::jpegFromEncoder()
 {
     QFETCH(QByteArray, data);
-    QBuffer buffer(&data);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const ImageCheck::JpegLayout layout = ImageCheck::jpegLayout(&buffer);
-    QVERIFY(layout.ended);
-    QCOMPARE(layout.scans, Fixtures::countJpegScans(data));
-    QVERIFY(!ImageCheck::jpegLayout(&buffer, layout.scans - 1).ended);
+    for (const auto &buffer : bothDevices(&data)) {
+        const ImageCheck::JpegLayout layout = ImageCheck::jpegLayout(buffer.get());
+        QVERIFY(layout.ended);
+        QCOMPARE(layout.scans, Fixtures::countJpegScans(data));
+        QVERIFY(!ImageCheck::jpegLayout(buffer.get(), layout.scans - 1).ended);
+    }
 }
 
 void TestImageCheck::manyScans_data()
@@ -208,10 +226,10 @@ void TestImageCheck::gifExtent()
 {
     QFETCH(QByteArray, data);
     QFETCH(ImageCheck::Extent, extent);
-    QBuffer buffer(&data);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(ImageCheck::gifExtent(&buffer), extent);
-    QCOMPARE(buffer.pos(), 0);
+    for (const auto &buffer : bothDevices(&data)) {
+        QCOMPARE(ImageCheck::gifExtent(buffer.get()), extent);
+        QCOMPARE(buffer->pos(), 0);
+    }
 }
 
 void TestImageCheck::bmpExtent_data()
@@ -271,9 +289,10 @@ void TestImageCheck::bmpExtent()
 {
     QFETCH(QByteArray, data);
     QFETCH(ImageCheck::Extent, extent);
+    for (const auto &device : bothDevices(&data))
+        QCOMPARE(ImageCheck::bmpExtent(device.get()), extent);
     QBuffer buffer(&data);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(ImageCheck::bmpExtent(&buffer), extent);
     // The loader refuses what is cut and reads what is whole.
     if (extent != ImageCheck::Extent::Unknown)
         QCOMPARE(ImageFile::read(&buffer).isNull(), extent == ImageCheck::Extent::Cut);
@@ -302,9 +321,8 @@ void TestImageCheck::xbmExtent()
     QFETCH(QByteArray, data);
     QFETCH(QSize, size);
     QFETCH(ImageCheck::Extent, extent);
-    QBuffer buffer(&data);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(ImageCheck::xbmExtent(&buffer, size.width(), size.height()), extent);
+    for (const auto &buffer : bothDevices(&data))
+        QCOMPARE(ImageCheck::xbmExtent(buffer.get(), size.width(), size.height()), extent);
 }
 
 // The fuzzer's seeds: one small whole file of each kind Zavrix reads.

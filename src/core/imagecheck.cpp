@@ -4,6 +4,7 @@
 
 #include "imagefile.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QIODevice>
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 namespace ImageCheck {
 
@@ -23,7 +25,8 @@ QString tr(const char *text)
 }
 
 // Reads a device from its start in large chunks and seeks over what a check does not need to
-// see; puts the device back where it was when it goes.
+// see; puts the device back where it was when it goes. A plain buffer's bytes are walked where
+// they are: copying a photo of many megabytes piece by piece costs more than the walk itself.
 class ByteReader
 {
 public:
@@ -31,6 +34,15 @@ public:
         : device(device)
         , start(device->pos())
     {
+        auto *held = qobject_cast<QBuffer *>(device);
+        if (held && typeid(*held) == typeid(QBuffer)) {
+            direct = true;
+            data = held->data().constData();
+            filled = held->data().size();
+        } else {
+            copied.resize(64 * 1024);
+            data = copied.constData();
+        }
         device->seek(0);
     }
     ~ByteReader() { device->seek(start); }
@@ -42,14 +54,14 @@ public:
     {
         if (pos == filled && !refill())
             return -1;
-        return uchar(buffer[pos++]);
+        return uchar(data[pos++]);
     }
 
     int peek()
     {
         if (pos == filled && !refill())
             return -1;
-        return uchar(buffer[pos]);
+        return uchar(data[pos]);
     }
 
     // False when the data ends before `count` more bytes.
@@ -59,22 +71,25 @@ public:
             pos += count;
             return true;
         }
-        const qint64 target = device->pos() + count - (filled - pos);
-        pos = filled = 0;
-        if (target > device->size()) {
-            device->seek(device->size());
+        if (direct) {
+            pos = filled;
             return false;
         }
-        return device->seek(target);
+        const qint64 target = base + pos + count;
+        if (target > device->size()) {
+            seek(device->size());
+            return false;
+        }
+        return seek(target);
     }
 
     // Moves past the next occurrence of `byte`; false when there is none.
     bool skipPast(char byte)
     {
         for (;;) {
-            const void *hit = std::memchr(buffer.constData() + pos, byte, filled - pos);
+            const void *hit = std::memchr(data + pos, byte, size_t(filled - pos));
             if (hit) {
-                pos = static_cast<const char *>(hit) - buffer.constData() + 1;
+                pos = static_cast<const char *>(hit) - data + 1;
                 return true;
             }
             pos = filled;
@@ -84,12 +99,19 @@ public:
     }
 
     // Where the next byte comes from.
-    qint64 position() const { return device->pos() - (filled - pos); }
+    qint64 position() const { return base + pos; }
 
     // False when `offset` lies past the end.
     bool seek(qint64 offset)
     {
+        if (direct) {
+            if (offset > filled)
+                return false;
+            pos = offset;
+            return true;
+        }
         pos = filled = 0;
+        base = offset;
         return offset <= device->size() && device->seek(offset);
     }
 
@@ -109,14 +131,21 @@ public:
 private:
     bool refill()
     {
+        if (direct)
+            return false;
+        base = device->pos();
         pos = 0;
-        filled = qMax<qint64>(device->read(buffer.data(), buffer.size()), 0);
+        filled = qMax<qint64>(device->read(copied.data(), copied.size()), 0);
         return filled > 0;
     }
 
     QIODevice *device;
     qint64 start;
-    QByteArray buffer {64 * 1024, Qt::Uninitialized};
+    bool direct = false;
+    QByteArray copied;
+    // The bytes at hand: all of a buffer's, or the last chunk read, which begins at `base`.
+    const char *data = nullptr;
+    qint64 base = 0;
     qint64 pos = 0;
     qint64 filled = 0;
 };
