@@ -115,6 +115,16 @@ public:
         ::nftw(QFile::encodeName(dir.path()).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
     QString path() const { return dir.path(); }
+    // The bytes of the folder `sub` made inside, or of this folder itself when `sub` is empty;
+    // empty when it cannot be made.
+    QByteArray folder(const QByteArray &sub) const
+    {
+        const QByteArray base = QFile::encodeName(dir.path());
+        if (sub.isEmpty())
+            return base;
+        const QByteArray made = base + '/' + sub;
+        return ::mkdir(made.constData(), 0755) == 0 ? made : QByteArray();
+    }
 
 private:
     QTemporaryDir dir;
@@ -208,11 +218,8 @@ void TestNativeName::listedOpenedStepped()
     QFETCH(QByteArray, name);
     QFETCH(int, position);
     RawTemporaryDir dir;
-    QByteArray base = QFile::encodeName(dir.path());
-    if (!folder.isEmpty()) {
-        base += '/' + folder;
-        QCOMPARE(::mkdir(base.constData(), 0755), 0);
-    }
+    const QByteArray base = dir.folder(folder);
+    QVERIFY(!base.isEmpty());
     const QByteArray odd = pictureFor(name, oddSize);
     if (odd.isEmpty())
         QSKIP("heif-enc is not installed");
@@ -326,11 +333,8 @@ void TestNativeName::savedBeside()
     QFETCH(QByteArray, folder);
     QFETCH(QByteArray, name);
     RawTemporaryDir dir;
-    QByteArray base = QFile::encodeName(dir.path());
-    if (!folder.isEmpty()) {
-        base += '/' + folder;
-        QCOMPARE(::mkdir(base.constData(), 0755), 0);
-    }
+    const QByteArray base = dir.folder(folder);
+    QVERIFY(!base.isEmpty());
     const QString photo = NativeName::decode(base + '/' + name);
     const QByteArray stem = name.left(name.lastIndexOf('.'));
     QCOMPARE(NativeName::encode(AvatarFiles::stem(photo, QStringLiteral("48"))), stem + "-48");
@@ -387,11 +391,8 @@ void TestNativeName::exported()
     QFETCH(QByteArray, folder);
     QFETCH(QByteArray, name);
     RawTemporaryDir dir;
-    QByteArray base = QFile::encodeName(dir.path());
-    if (!folder.isEmpty()) {
-        base += '/' + folder;
-        QCOMPARE(::mkdir(base.constData(), 0755), 0);
-    }
+    const QByteArray base = dir.folder(folder);
+    QVERIFY(!base.isEmpty());
     const QByteArray photo = pictureFor(name, QSize(120, 90));
     if (photo.isEmpty())
         QSKIP("heif-enc is not installed");
