@@ -175,6 +175,26 @@ QTransform storedToUpright(Transformations orientation, const QSize &stored)
     return transform;
 }
 
+// A photo's file and its decoded picture go into memory the process has not touched yet, and
+// faulting that in page by page costs more than filling it: three times as much as reading a
+// 12 MB file, as much again as decoding a 48-megapixel JPEG. Where the system gives transparent
+// huge pages on request, the whole 2 MiB stretches of such room ask for them.
+constexpr qsizetype hugeRoomBytes = 4 << 20;
+
+void askForHugePages(char *data, qsizetype size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr huge = quintptr(2) << 20;
+    const quintptr first = (quintptr(data) + huge - 1) & ~(huge - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(huge - 1);
+    if (end > first)
+        ::madvise(reinterpret_cast<void *>(first), size_t(end - first), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 QImage upright(QImage image, Transformations orientation)
 {
     const bool mirror = orientation & QImageIOHandler::TransformationMirror;
@@ -536,7 +556,18 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, ReadOptions options, Q
     if (!scaled.isEmpty())
         reader.setScaledSize(scaled);
     decodingCancellable = options.cancelled;
-    QImage image = reader.read();
+    QImage image;
+    // A large JPEG is decoded into room that asks for huge pages (see askForHugePages()): the
+    // decoder writes every pixel of a picture of the size and format it would choose itself.
+    if (isJpeg(checked.format) && clip.isEmpty() && scaled.isEmpty()) {
+        QImage room(checked.stored, reader.imageFormat());
+        if (!room.isNull() && room.sizeInBytes() >= hugeRoomBytes) {
+            askForHugePages(reinterpret_cast<char *>(room.bits()), room.sizeInBytes());
+            image = std::move(room);
+        }
+    }
+    if (!reader.read(&image))
+        image = QImage();
     decodingCancellable = nullptr;
     if (options.cancelled && options.cancelled->load()) {
         fail(error, QStringLiteral("cancelled"));
@@ -565,23 +596,6 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, ReadOptions options, Q
     // Qt reads "@2x" in a file name as a device pixel ratio, which would halve the picture.
     image.setDevicePixelRatio(1.0);
     return image;
-}
-
-// A photo's file is read into memory the process has not touched yet, and faulting that in page
-// by page costs more than reading it: three times as much for a 12 MB file. Where the system
-// gives transparent huge pages on request, the whole 2 MiB stretches of the room ask for them.
-void askForHugePages(char *data, qsizetype size)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr quintptr huge = quintptr(2) << 20;
-    const quintptr first = (quintptr(data) + huge - 1) & ~(huge - 1);
-    const quintptr end = (quintptr(data) + quintptr(size)) & ~(huge - 1);
-    if (end > first)
-        ::madvise(reinterpret_cast<void *>(first), size_t(end - first), MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
 }
 
 // The content of a regular file, read at once: the whole of it, or its first `maxBytes` bytes
