@@ -5,6 +5,7 @@
 #include "avifreader.h"
 #include "filestamp.h"
 #include "heifreader.h"
+#include "hugepages.h"
 #include "imagecheck.h"
 #include "nativename.h"
 
@@ -34,7 +35,6 @@
 #include <mutex>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,26 +173,6 @@ QTransform storedToUpright(Transformations orientation, const QSize &stored)
     if (orientation & QImageIOHandler::TransformationRotate90)
         transform *= QTransform(0, 1, -1, 0, stored.height(), 0);
     return transform;
-}
-
-// A photo's file and its decoded picture go into memory the process has not touched yet, and
-// faulting that in page by page costs more than filling it: three times as much as reading a
-// 12 MB file, as much again as decoding a 48-megapixel JPEG. Where the system gives transparent
-// huge pages on request, the whole 2 MiB stretches of such room ask for them.
-constexpr qsizetype hugeRoomBytes = 4 << 20;
-
-void askForHugePages(char *data, qsizetype size)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr quintptr huge = quintptr(2) << 20;
-    const quintptr first = (quintptr(data) + huge - 1) & ~(huge - 1);
-    const quintptr end = (quintptr(data) + quintptr(size)) & ~(huge - 1);
-    if (end > first)
-        ::madvise(reinterpret_cast<void *>(first), size_t(end - first), MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
 }
 
 QImage upright(QImage image, Transformations orientation)
@@ -557,15 +537,11 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, ReadOptions options, Q
         reader.setScaledSize(scaled);
     decodingCancellable = options.cancelled;
     QImage image;
-    // A large JPEG is decoded into room that asks for huge pages (see askForHugePages()): the
-    // decoder writes every pixel of a picture of the size and format it would choose itself.
-    if (isJpeg(checked.format) && clip.isEmpty() && scaled.isEmpty()) {
-        QImage room(checked.stored, reader.imageFormat());
-        if (!room.isNull() && room.sizeInBytes() >= hugeRoomBytes) {
-            askForHugePages(reinterpret_cast<char *>(room.bits()), room.sizeInBytes());
-            image = std::move(room);
-        }
-    }
+    // A large JPEG is decoded into room that asks for huge pages: the decoder writes every pixel
+    // of a picture of the size and format it would choose itself.
+    if (isJpeg(checked.format) && clip.isEmpty() && scaled.isEmpty()
+        && qint64(checked.stored.width()) * checked.stored.height() * 4 >= HugePages::worthAsking)
+        image = HugePages::image(checked.stored, reader.imageFormat());
     if (!reader.read(&image))
         image = QImage();
     decodingCancellable = nullptr;
@@ -637,7 +613,7 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error, qint64 max
     if (whole)
         *whole = !cut;
     bytes->resize(qsizetype(cut ? maxBytes : status.st_size));
-    askForHugePages(bytes->data(), bytes->size());
+    HugePages::ask(bytes->data(), bytes->size());
     qsizetype filled = 0;
     while (filled < bytes->size()) {
         const ssize_t count = ::read(fd, bytes->data() + filled, size_t(bytes->size() - filled));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturepyramid.h"
 
+#include "hugepages.h"
 #include "resampler.h"
 
 #include <QSemaphore>
@@ -14,9 +15,6 @@
 #include <memory>
 #include <vector>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -36,55 +34,6 @@ bool isPlain32(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
-
-#ifdef Q_OS_LINUX
-// Large levels live in memory mapped for them and marked for huge pages: a halving writes
-// every byte once, and faulting in the pages one by one can cost more than the averaging.
-struct Mapping
-{
-    Mapping(void *address, size_t length)
-        : address(address)
-        , length(length)
-    { }
-    Mapping(const Mapping &) = delete;
-    Mapping &operator=(const Mapping &) = delete;
-    ~Mapping() { munmap(address, length); }
-
-    void *address;
-    size_t length;
-};
-
-void unmap(void *info)
-{
-    std::unique_ptr<Mapping>(static_cast<Mapping *>(info)).reset();
-}
-
-QImage newLevel(int width, int height, QImage::Format format)
-{
-    constexpr size_t hugeEnough = 4 << 20;
-    const qsizetype bytesPerLine = qsizetype(width) * 4;
-    const size_t length = size_t(bytesPerLine) * size_t(height);
-    if (length < hugeEnough)
-        return QImage(width, height, format);
-    void *address
-            = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address == MAP_FAILED)
-        return QImage(width, height, format);
-    madvise(address, length, MADV_HUGEPAGE);
-    auto mapping = std::make_unique<Mapping>(address, length);
-    QImage level(static_cast<uchar *>(address), width, height, bytesPerLine, format, unmap,
-                 mapping.get());
-    if (level.isNull())
-        return QImage(width, height, format);
-    mapping.release();
-    return level;
-}
-#else
-QImage newLevel(int width, int height, QImage::Format format)
-{
-    return QImage(width, height, format);
-}
-#endif
 
 // Four 8-bit channels spread into four 16-bit lanes, so that sums of four pixels do not carry
 // into each other.
@@ -250,7 +199,9 @@ QImage PicturePyramid::halved(const QImage &picture)
 {
     const int w = picture.width() / 2;
     const int h = picture.height() / 2;
-    QImage half = newLevel(w, h, picture.format());
+    // Large levels ask for huge pages: a halving writes every byte once, and faulting in the pages
+    // one by one can cost more than the averaging.
+    QImage half = HugePages::image(QSize(w, h), picture.format());
     if (half.isNull())
         return half;
     // Halves round up and down in a checkerboard, so that the levels do not drift brighter.
