@@ -43,8 +43,10 @@ void ask(void *data, qsizetype size)
 
 QImage image(const QSize &size, QImage::Format format)
 {
+    if (size.isEmpty() || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+        return QImage(size, format);
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    if (size.isEmpty() || depth <= 0)
+    if (depth <= 0)
         return QImage(size, format);
     // Rows aligned to 32 bits, as QImage lays them out itself.
     const qsizetype bytesPerLine = (qsizetype(size.width()) * depth + 31) / 32 * 4;
