@@ -159,21 +159,21 @@ void ImageWidget::takeWhole() const
 {
     if (pending.isNull())
         return;
-    QString error;
-    QImage whole = pending.picture(&error);
-    if (whole.isNull()) {
-        qWarning("Cannot read %s: %s", qUtf8Printable(pending.path()), qUtf8Printable(error));
-        // The old picture stays unless the reduced new one has taken its place already. The
-        // old one may itself be only a reduced picture, whose whole one was still being decoded
-        // when the new one was asked for: it is then decoded here.
-        if (!pendingShown && !shownDecode.isNull()) {
-            pending = shownDecode;
-            pendingShown = true;
-            whole = pending.picture(&error);
-            if (whole.isNull())
-                qWarning("Cannot read %s: %s", qUtf8Printable(pending.path()),
-                         qUtf8Printable(error));
-        }
+    const auto wholeOfPending = [this]() {
+        QString error;
+        const QImage whole = pending.picture(&error);
+        if (whole.isNull())
+            qWarning("Cannot read %s: %s", qUtf8Printable(pending.path()), qUtf8Printable(error));
+        return whole;
+    };
+    QImage whole = wholeOfPending();
+    // The old picture stays unless the reduced new one has taken its place already. The old one
+    // may itself be only a reduced picture, whose whole one was still being decoded when the new
+    // one was asked for: it is then decoded here.
+    if (whole.isNull() && !pendingShown && !shownDecode.isNull()) {
+        pending = shownDecode;
+        pendingShown = true;
+        whole = wholeOfPending();
     }
     shownDecode = PictureDecode();
     if (!whole.isNull()) {

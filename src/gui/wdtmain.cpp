@@ -338,6 +338,12 @@ void WdtMain::setUpSelectionKeys()
     }
 }
 
+template<typename Picture> void WdtMain::handToCanvases(const Picture &picture)
+{
+    for (ImageWidget *canvas : canvases())
+        canvas->setPixmap(picture);
+}
+
 void WdtMain::setUpTurnKeys()
 {
     const std::tuple<QString, QKeySequence, PhotoTurn> turns[] = {
@@ -363,14 +369,10 @@ void WdtMain::turnPhoto(const PhotoTurn &step)
         return;
     // Handed to the canvases as a newly opened photo is; the file and its decode stay upright.
     const PictureDecode turned = turner->decode();
-    if (turned.isNull()) {
-        const QPixmap picture = QPixmap::fromImage(turner->picture());
-        for (ImageWidget *canvas : canvases())
-            canvas->setPixmap(picture);
-    } else {
-        for (ImageWidget *canvas : canvases())
-            canvas->setPixmap(turned);
-    }
+    if (turned.isNull())
+        handToCanvases(QPixmap::fromImage(turner->picture()));
+    else
+        handToCanvases(turned);
     // A selection drawn on the picture before the turn would frame another part of it now.
     imgMain->clearSelection();
     lblSize->setText(sizeText(turner->size()));
@@ -526,17 +528,14 @@ void WdtMain::showPicture(const QImage &picture)
 {
     loader->cancel();
     decoding = PictureDecode();
-    const QPixmap shown = QPixmap::fromImage(picture);
-    for (ImageWidget *canvas : canvases())
-        canvas->setPixmap(shown);
+    handToCanvases(QPixmap::fromImage(picture));
     turner->shown(picture);
 }
 
 void WdtMain::showDecoding(const PictureDecode &decode)
 {
     decoding = decode;
-    for (ImageWidget *canvas : canvases())
-        canvas->setPixmap(decoding);
+    handToCanvases(decoding);
     turner->shown(decoding);
 }
 

@@ -100,6 +100,8 @@ private:
     // Hands the canvases a picture decoded on the spot, or one being decoded in the background.
     void showPicture(const QImage &picture);
     void showDecoding(const PictureDecode &decode);
+    // Every canvas takes `picture`, a pixmap or a decode, as a newly opened photo.
+    template<typename Picture> void handToCanvases(const Picture &picture);
     void showLoaded(const QString &path, const QSize &size);
     QString sizeText(const QSize &size) const;
     void setUpShortcuts();
