@@ -43,7 +43,9 @@ void ask(void *data, qsizetype size)
 
 QImage image(const QSize &size, QImage::Format format)
 {
-    if (size.isEmpty() || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+        return QImage();
+    if (size.isEmpty())
         return QImage(size, format);
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     if (depth <= 0)
@@ -71,6 +73,8 @@ void ask(void *, qsizetype) { }
 
 QImage image(const QSize &size, QImage::Format format)
 {
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+        return QImage();
     return QImage(size, format);
 }
 #endif

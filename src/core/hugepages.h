@@ -22,7 +22,8 @@ constexpr qsizetype worthAsking = 4 << 20;
 void ask(void *data, qsizetype size);
 
 // A picture of `size` and `format`, its pixels not yet written, in room of its own that asks
-// for huge pages when it is at least worthAsking bytes; a plain QImage otherwise.
+// for huge pages when it is at least worthAsking bytes; a plain QImage otherwise, which is null
+// for a format that is no format (as a reader cancelled before the header names).
 QImage image(const QSize &size, QImage::Format format);
 
 } // namespace HugePages

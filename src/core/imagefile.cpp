@@ -537,15 +537,10 @@ QImage decode(QByteArray bytes, const QByteArray &suffix, ReadOptions options, Q
         reader.setScaledSize(scaled);
     decodingCancellable = options.cancelled;
     QImage image;
-    // A large JPEG is decoded into room that asks for huge pages: the decoder writes every pixel
-    // of a picture of the size and format it would choose itself. A reader that cannot name the
-    // format (its read cancelled before the header) leaves the room to the decoder.
-    if (isJpeg(checked.format) && clip.isEmpty() && scaled.isEmpty()
-        && qint64(checked.stored.width()) * checked.stored.height() * 4 >= HugePages::worthAsking) {
-        const QImage::Format format = reader.imageFormat();
-        if (format > QImage::Format_Invalid && format < QImage::NImageFormats)
-            image = HugePages::image(checked.stored, format);
-    }
+    // A JPEG is decoded into room of its own, which asks for huge pages when it is large: the
+    // decoder writes every pixel of a picture of the size and format it would choose itself.
+    if (isJpeg(checked.format) && clip.isEmpty() && scaled.isEmpty())
+        image = HugePages::image(checked.stored, reader.imageFormat());
     if (!reader.read(&image))
         image = QImage();
     decodingCancellable = nullptr;
